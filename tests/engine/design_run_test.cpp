@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/engine/design_run_fixture.h"
 
 namespace tessaron {

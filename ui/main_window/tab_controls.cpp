@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window/tab_controls.h"
 
 #include <qcustomplot.h>

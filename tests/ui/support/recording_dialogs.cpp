@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/ui/support/recording_dialogs.h"
 
 namespace tessaron::test {

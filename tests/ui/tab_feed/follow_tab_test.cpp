@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/tab_feed/follow_tab.h"
 
 #include <gtest/gtest.h>

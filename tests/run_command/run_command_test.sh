@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the README's "build and start" command exactly as the README gives it,
-# from the repository's root given as $1, on the X display this runs under,
+# from the repository's root given as $1, on a virtual X server of its own,
 # with an argument for the program: its window must show under the title that
 # argument gives, and closing it must end the command with status 0.
 # $2 is the close_window tool.
@@ -9,6 +9,22 @@ set -euo pipefail
 root="$1"
 close_window="$2"
 cd "$root"
+
+# Xvfb picks a free display itself and names it once it takes connections:
+# a display chosen beforehand (xvfb-run -a) can be taken by another server
+# started at the same time, and this one has to last through a whole build.
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$display_file" 2> /dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+if [ ! -s "$display_file" ]; then
+    echo "Xvfb named no display" >&2
+    exit 1
+fi
+export DISPLAY=":$(cat "$display_file")"
 
 command="$(sed -n 's/^- Build and start the program: `\([^`]*\)`.*$/\1/p' README.md)"
 if [ -z "$command" ]; then
@@ -20,7 +36,7 @@ fi
 # command hands its arguments on to the program.
 title="Tessaron run command"
 log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+trap 'kill $xvfb; rm -f "$log" "$display_file"' EXIT
 bash -c "$command -qwindowtitle '$title'" > "$log" 2>&1 &
 program=$!
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "studies/engineering_text.h"
+#include "studies/opamp_model_text.h"
 #include "studies/printed_text.h"
 
 namespace tessaron {
@@ -119,8 +120,7 @@ std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpMod
     if (rows.empty()) {
         return {};
     }
-    const std::string text = "Op-amp: GBW " + keptValueText(opAmp.gbwHz, "Hz", decimalSeparator) +
-                             ", A0 " + printed(decimalSeparator, "%g dB", opAmp.dcGainDb) + ".";
+    const std::string text = "Op-amp: " + openLoopText(opAmp, decimalSeparator) + ".";
     std::vector<std::optional<MinimumGbw>> minima;
     for (const OpAmpStageRow& row : rows) {
         minima.push_back(row.standardMinimum);

@@ -245,7 +245,7 @@ void BuildWindow::showPaper(const TabDesign& design, const StandardBuild& build,
     sensitivity_->showRows(sensitivityTableRows(s, shown, designators.parts, separator));
     qualityMover_ = qualityMoverText(s, designators.parts, separator);
     exports_->setDesign(qText(designFileStem(designSummary(design))),
-                        partsListCsv(partsList(shown, designators, c.tolerances)));
+                        partsListCsv(partsList(shown, designators, c.tolerances, model_.opAmp)));
     schematic_->showDrawing(parts.topology, std::move(shown));
 }
 

@@ -252,7 +252,8 @@ void BuildWindow::showPaper(const TabDesign& design, const StandardBuild& build,
 void BuildWindow::showSummary(bool withTrials) {
     const ToleranceBand noBand;
     const BandSummary summary =
-        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_);
+        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_,
+                      model_.loadedSections ? FlatLoss::Separated : FlatLoss::InDeviations);
     summaryText_ = bandSummaryText(summary, withTrials, feed_.decimalSeparator());
     const std::string opAmp = opAmpSummaryText(opAmpRows_, model_.opAmp, feed_.decimalSeparator());
     if (!opAmp.empty()) {

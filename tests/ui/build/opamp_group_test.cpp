@@ -74,6 +74,14 @@ TEST_F(OpAmpGroupTest, ThePartsListStatesTheOpAmpChosen) {
         "\"GBW 10 MHz, A0 100 dB, input capacitance 0 pF\",,,,op-amp\n"));
 }
 
+TEST_F(OpAmpGroupTest, TheConnectedCircuitsSummarySaysItsFlatLossApart) {
+    BuildWindow& build = opened(kTabs[2]);
+    const QString flatLoss = "Flat loss, the divider of source and load at DC: ";
+    EXPECT_FALSE(text(build, "Summary").contains(flatLoss));
+    asBuilt(build, "LoadResistance", "4.7k");
+    EXPECT_TRUE(text(build, "Summary").contains(flatLoss));
+}
+
 // A slow op-amp, or sections connected to a source resistance, move the
 // green curve; the first choice gives back the very curve drawn before.
 TEST_F(OpAmpGroupTest, TheCircuitAsBuiltMovesTheGreenCurveAndTheFirstChoiceRestoresIt) {

@@ -16,6 +16,10 @@ std::string opAmpModelText(const OpAmpModel& opAmp, std::string_view decimalSepa
     if (opAmp.ideal()) {
         return "ideal (infinite gain)";
     }
+    // Never a NaN in a file: a model that cannot be used says why instead.
+    if (const auto problem = modelProblem(opAmp)) {
+        return "no usable model: " + *problem;
+    }
     return openLoopText(opAmp, decimalSeparator) + ", input capacitance " +
            printed(decimalSeparator, "%g pF", opAmp.inputCapacitancePf);
 }

@@ -2,9 +2,11 @@
 
 #include "studies/build_table.h"
 
+#include <cmath>
 #include <optional>
 
 #include "studies/engineering_text.h"
+#include "studies/opamp_model_text.h"
 #include "studies/printed_text.h"
 
 namespace tessaron {
@@ -29,6 +31,13 @@ std::string frequencyText(const std::optional<double>& hertz, std::string_view d
 
 std::string decibelText(const std::optional<double>& db, std::string_view decimalSeparator) {
     return db ? printed(decimalSeparator, "%.3g dB", *db) : "n/a";
+}
+
+// To the thousandth of a dB, so that no rounding of a lossless circuit's
+// gain shows as a loss of 1e-15 dB, nor as -0.000 dB.
+std::string flatLossText(double db, std::string_view decimalSeparator) {
+    const double thousandths = std::round(db * 1000);
+    return printed(decimalSeparator, "%.3f dB", thousandths == 0 ? 0.0 : thousandths / 1000);
 }
 
 std::string exactPartText(double value, PartKind kind, std::string_view decimalSeparator) {
@@ -119,8 +128,7 @@ std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpMod
     if (rows.empty()) {
         return {};
     }
-    const std::string text = "Op-amp: GBW " + keptValueText(opAmp.gbwHz, "Hz", decimalSeparator) +
-                             ", A0 " + printed(decimalSeparator, "%g dB", opAmp.dcGainDb) + ".";
+    const std::string text = "Op-amp: " + openLoopText(opAmp, decimalSeparator) + ".";
     std::vector<std::optional<MinimumGbw>> minima;
     for (const OpAmpStageRow& row : rows) {
         minima.push_back(row.standardMinimum);
@@ -144,8 +152,13 @@ std::string bandSummaryText(const BandSummary& summary, bool withTrials,
         text += ", trials " + frequencyText(summary.lowestTrialCutoff, decimalSeparator) + " to " +
                 frequencyText(summary.highestTrialCutoff, decimalSeparator);
     }
-    text += ". Largest passband gain deviation: standard " +
-            decibelText(summary.standardDeviationDb, decimalSeparator);
+    if (summary.flatLossDb) {
+        text += ". Flat loss, the divider of source and load at DC: " +
+                flatLossText(*summary.flatLossDb, decimalSeparator);
+    }
+    text += summary.flatLossDb ? ". Largest passband deviation of the shape: standard "
+                               : ". Largest passband gain deviation: standard ";
+    text += decibelText(summary.standardDeviationDb, decimalSeparator);
     if (withTrials) {
         text += ", worst trial " + decibelText(summary.worstDeviationDb, decimalSeparator);
     }

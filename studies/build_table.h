@@ -54,7 +54,10 @@ std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpMod
 
 // "-3 dB: exact 1 kHz, standard 1.01 kHz, trials 985 Hz to 1.03 kHz. Largest
 // passband gain deviation: standard 0.05 dB, worst trial 0.41 dB." Without a
-// band (`withTrials` false) the trials' parts are left out.
+// band (`withTrials` false) the trials' parts are left out. A flat loss is
+// said on its own, and the deviations then are the shape's: "Flat loss, the
+// divider of source and load at DC: 0.621 dB. Largest passband deviation of
+// the shape: standard 0.05 dB, worst trial 0.41 dB."
 std::string bandSummaryText(const BandSummary& summary, bool withTrials,
                             std::string_view decimalSeparator);
 

@@ -125,7 +125,7 @@ struct SummaryCase {
 };
 
 TEST(BuildTable, SummaryLine) {
-    const BandSummary full{1000, 912.1216117490604, 880.5, 950, 0.12345, 0.5};
+    const BandSummary full{1000, 912.1216117490604, 880.5, 950, 0.12345, 0.5, {}};
     const SummaryCase cases[] = {
         {"band done", full, true, ".",
          "-3 dB: exact 1 kHz, standard 912.122 Hz, trials 880.5 Hz to 950 Hz. Largest passband "
@@ -133,6 +133,19 @@ TEST(BuildTable, SummaryLine) {
         {"band running", full, false, ",",
          "-3 dB: exact 1 kHz, standard 912,122 Hz. Largest passband gain deviation: standard "
          "0,123 dB."},
+        {"flat loss",
+         {1000, 912.1216117490604, 880.5, 950, 0.12345, 0.5, 0.62151},
+         true,
+         ".",
+         "-3 dB: exact 1 kHz, standard 912.122 Hz, trials 880.5 Hz to 950 Hz. Flat loss, the "
+         "divider of source and load at DC: 0.622 dB. Largest passband deviation of the shape: "
+         "standard 0.123 dB, worst trial 0.5 dB."},
+        {"no flat loss but rounding",
+         {1000, 1000, {}, {}, 0, {}, -2e-15},
+         false,
+         ",",
+         "-3 dB: exact 1 kHz, standard 1 kHz. Flat loss, the divider of source and load at DC: "
+         "0,000 dB. Largest passband deviation of the shape: standard 0 dB."},
         {"nothing known", BandSummary{}, true, ".",
          "-3 dB: exact not reached, standard not reached, trials not reached to not reached. "
          "Largest passband gain deviation: standard n/a, worst trial n/a."},

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The netlists against ngspice: each written for a design, run in batch mode
-// with a control block of the test's own, and its AC output compared with
-// the response the program computes for the same circuit.
+// The netlists against ngspice: each written for a design byte for byte as
+// it is saved, run as `ngspice -b design.cir`, and the gain and phase it
+// prints compared with the response the program computes for the circuit.
 #include "studies/spice_netlist.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -30,6 +34,37 @@ struct Distance {
     double phaseDeg = 0;
 };
 
+// The columns `ngspice -b` prints for a `.print ac` line, by their names,
+// each value at its row's index: the rows come in pages under repeated
+// headers ("Index   frequency   vm(out) ..."), and columns that do not fit
+// the page's width come in tables of their own after the first.
+std::map<std::string, std::vector<double>> printedColumns(std::istream& printed) {
+    std::map<std::string, std::vector<double>> columns;
+    std::vector<std::string> names;
+    for (std::string line; std::getline(printed, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "Index") {
+            names.assign(std::istream_iterator<std::string>(fields), {});
+            continue;
+        }
+        if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const auto row = static_cast<std::size_t>(std::stoul(first));
+        for (const std::string& name : names) {
+            std::vector<double>& column = columns[name];
+            column.resize(std::max(column.size(), row + 1));
+            fields >> column[row];
+        }
+    }
+    return columns;
+}
+
+// Whole decades, so that the sweep's points are start 10^(k / per decade).
+const SpiceSweep kSweep{10, 1e5, 10};
+
 class SpiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -38,38 +73,44 @@ class SpiceTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Simulates the netlist and returns the largest distance of its gain and
-    // phase from the circuit's modelled response at the simulated points.
-    Distance simulated(std::string netlist, TopologyKind topology, std::span<const double> values,
-                       const CircuitModel& model) {
+    // Runs the netlist as saved and returns the largest distance of the gain
+    // and phase it prints from the circuit's modelled response at the
+    // sweep's frequencies.
+    Distance simulated(const std::string& netlist, TopologyKind topology,
+                       std::span<const double> values, const CircuitModel& model) {
         const fs::path cir = dir_ / "design.cir";
-        const fs::path out = dir_ / "design.txt";
-        fs::remove(out);
+        const fs::path out = dir_ / "ngspice.out";
+        std::ofstream(cir, std::ios::binary) << netlist;
         // No precision options: the AC analysis is one linear solve per
         // frequency, which no iteration tolerance touches.
-        netlist.insert(netlist.rfind(".end"), ".control\nset wr_singlescale\nrun\nwrdata " +
-                                                  out.string() + " v(out)\nquit 0\n.endc\n");
-        std::ofstream(cir) << netlist;
-        const std::string command =
-            "ngspice -b " + cir.string() + " > " + (dir_ / "ngspice.log").string() + " 2>&1";
+        const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
-        std::ifstream in(out);
-        std::vector<double> f, re, im;
-        for (double a, b, c; in >> a >> b >> c;) {
-            f.push_back(a);
-            re.push_back(b);
-            im.push_back(c);
+        std::ifstream printed(out);
+        auto columns = printedColumns(printed);
+        const std::vector<double>& magnitude = columns["vm(out)"];
+        const std::vector<double>& phase = columns["vp(out)"];
+        const std::vector<double>& frequency = columns["frequency"];
+        const std::size_t rows = std::min({frequency.size(), magnitude.size(), phase.size()});
+        EXPECT_GT(rows, 30u);
+        EXPECT_EQ(phase.size(), magnitude.size());
+        EXPECT_EQ(frequency.size(), magnitude.size());
+        // The simulator's frequencies to the last bit rather than their
+        // seven printed digits, which the phase of a high Q would feel.
+        std::vector<double> f;
+        for (std::size_t p = 0; p < rows; ++p) {
+            f.push_back(kSweep.startHz *
+                        std::pow(10.0, static_cast<double>(p) / kSweep.pointsPerDecade));
+            EXPECT_NEAR(frequency[p] / f.back(), 1, 1e-6);
         }
-        EXPECT_GT(f.size(), 30u);
         const CascadeResponse ours = modelledResponse(topology, values, model, f);
         EXPECT_EQ(ours.fault, ResponseFault::None);
         Distance worst;
-        for (std::size_t p = 0; p < f.size() && ours.fault == ResponseFault::None; ++p) {
-            const double gain = 10 * std::log10(re[p] * re[p] + im[p] * im[p]);
-            const double phase = std::atan2(im[p], re[p]) * 180 / std::numbers::pi;
+        for (std::size_t p = 0; p < rows && ours.fault == ResponseFault::None; ++p) {
+            const double gain = 20 * std::log10(magnitude[p]);
+            const double degrees = phase[p] * 180 / std::numbers::pi;
             worst.gainDb = std::max(worst.gainDb, std::fabs(gain - ours.curves.gainDb[p]));
             worst.phaseDeg = std::max(
-                worst.phaseDeg, std::fabs(std::remainder(phase - ours.curves.phaseDeg[p], 360)));
+                worst.phaseDeg, std::fabs(std::remainder(degrees - ours.curves.phaseDeg[p], 360)));
         }
         return worst;
     }
@@ -91,8 +132,6 @@ std::vector<std::pair<const char*, CircuitModel>> modelsFor(TopologyKind topolog
     second.opAmp = {OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
     return {{"ideal op-amp", first}, {"real op-amp", second}};
 }
-
-const SpiceSweep kSweep{10, 1e5, 10};
 
 TEST_F(SpiceTest, NgspiceAgreesWithEveryDesignExactAndStandard) {
     for (const testing::NamedDesign& d : testing::everyDesign()) {

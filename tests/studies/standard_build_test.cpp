@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "studies/band_summary.h"
+#include "studies/circuit_model.h"
 #include "studies/design_biquads.h"
 #include "studies/opamp_build.h"
 #include "studies/size_design.h"
@@ -158,6 +159,50 @@ TEST(StandardBuild, BandAsBuiltHoldsTheStandardCurveOfThatCircuit) {
         EXPECT_EQ(
             summary.standardCutoff,
             halfPowerFrequency(modelledCascade(design.topology, build.chosenValues, model), f));
+    }
+}
+
+// Connected between 50 Ohm and 4.7 kOhm, the passive sections lose at DC
+// what the divider of RS, their series resistors and RL takes; a curve that
+// only loses a flat 6 dB keeps the design's shape exactly.
+TEST(StandardBuild, AFlatLossIsSaidApartFromTheShape) {
+    const DesignParts design = chebyshev8(kindOf<Passive>);
+    CircuitModel connected;
+    connected.loadedSections = true;
+    connected.termination = {50, 4700};
+    double series = 0;
+    for (std::size_t i = 0; i < design.values.size(); i += 3) {
+        series += design.values[i];  // each section's R
+    }
+    const FactoredCascade exact = factorBiquads(designBiquads(design));
+    FactoredCascade halved = exact;
+    halved.dcGain /= 2;
+    const double sixDb = 20 * std::log10(2.0);
+    const struct {
+        const char* name;
+        FactoredCascade standard;
+        FlatLoss flatLoss;
+        std::optional<double> loss;
+        double deviationAbove;
+        double deviationBelow;
+    } cases[] = {
+        {"connected", modelledCascade(design.topology, design.values, connected),
+         FlatLoss::Separated, 20 * std::log10((50 + series + 4700) / 4700), 0,
+         std::numeric_limits<double>::infinity()},
+        {"halved, separated", halved, FlatLoss::Separated, sixDb, -1, 1e-12},
+        {"halved, in the deviations", halved, FlatLoss::InDeviations, std::nullopt, sixDb - 1e-12,
+         sixDb + 1e-12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BandSummary summary =
+            summarizeBand(exact, c.standard, {}, design.frequencies, design.fc, c.flatLoss);
+        ASSERT_EQ(summary.flatLossDb.has_value(), c.loss.has_value());
+        if (c.loss) {
+            EXPECT_NEAR(*summary.flatLossDb, *c.loss, 1e-9);
+        }
+        EXPECT_GT(*summary.standardDeviationDb, c.deviationAbove);
+        EXPECT_LT(*summary.standardDeviationDb, c.deviationBelow);
     }
 }
 

@@ -245,14 +245,15 @@ void BuildWindow::showPaper(const TabDesign& design, const StandardBuild& build,
     sensitivity_->showRows(sensitivityTableRows(s, shown, designators.parts, separator));
     qualityMover_ = qualityMoverText(s, designators.parts, separator);
     exports_->setDesign(qText(designFileStem(designSummary(design))),
-                        partsListCsv(partsList(shown, designators, c.tolerances)));
+                        partsListCsv(partsList(shown, designators, c.tolerances, model_.opAmp)));
     schematic_->showDrawing(parts.topology, std::move(shown));
 }
 
 void BuildWindow::showSummary(bool withTrials) {
     const ToleranceBand noBand;
     const BandSummary summary =
-        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_);
+        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_,
+                      model_.loadedSections ? FlatLoss::Separated : FlatLoss::InDeviations);
     summaryText_ = bandSummaryText(summary, withTrials, feed_.decimalSeparator());
     const std::string opAmp = opAmpSummaryText(opAmpRows_, model_.opAmp, feed_.decimalSeparator());
     if (!opAmp.empty()) {

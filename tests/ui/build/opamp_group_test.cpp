@@ -3,6 +3,9 @@
 // The Build window's op-amp (or circuit) group: a field that cannot be read
 // stops what it feeds, and the circuit as built reaches the table and the
 // tab's green curve.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -61,6 +64,22 @@ TEST_F(OpAmpGroupTest, RealGoesOnWithEachStagesRowsAndNamesTheStageThatNeedsMost
     EXPECT_TRUE(text(build, "Summary")
                     .contains("Op-amp: GBW 10 MHz, A0 100 dB. Most GBW needed: "
                               "Unit 0, "));
+}
+
+TEST_F(OpAmpGroupTest, ThePartsListStatesTheOpAmpChosen) {
+    BuildWindow& build = opened(kTabs[1]);
+    asBuilt(build, "Gbw", "10 MHz");
+    build.findChild<QAction*>("CopyPartsListAction")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(
+        "\"GBW 10 MHz, A0 100 dB, input capacitance 0 pF\",,,,op-amp\n"));
+}
+
+TEST_F(OpAmpGroupTest, TheConnectedCircuitsSummarySaysItsFlatLossApart) {
+    BuildWindow& build = opened(kTabs[2]);
+    const QString flatLoss = "Flat loss, the divider of source and load at DC: ";
+    EXPECT_FALSE(text(build, "Summary").contains(flatLoss));
+    asBuilt(build, "LoadResistance", "4.7k");
+    EXPECT_TRUE(text(build, "Summary").contains(flatLoss));
 }
 
 // A slow op-amp, or sections connected to a source resistance, move the

@@ -11,36 +11,13 @@
 
 #include "studies/circuit_model.h"
 #include "studies/design_biquads.h"
-#include "studies/size_design.h"
-#include "tests/support/design_at_1khz.h"
+#include "tests/support/active_designs.h"
 
 namespace tessaron {
 namespace {
 
-struct ActiveDesign {
-    std::string name;
-    int method;
-    DesignParts parts;
-};
-
-// Both active topologies, both methods, every family at order 8.
-std::vector<ActiveDesign> activeDesigns() {
-    CoefficientTables tables;
-    tables.Fill();
-    std::vector<ActiveDesign> designs;
-    for (const TopologyKind topology : {kindOf<MultipleFeedback>, kindOf<SallenKey>}) {
-        for (const int method : {1, 2}) {
-            for (const FilterFamily family : {Butterworth, Bessel, Chebyshev}) {
-                designs.push_back(
-                    {std::string(nameOf(topology)) + " method " + std::to_string(method) +
-                         " family " + std::to_string(family),
-                     method,
-                     sizeDesign(tables, topology, testing::requestAt1kHz(), method, family, 8)});
-            }
-        }
-    }
-    return designs;
-}
+using testing::activeDesignsAtOrder8;
+using testing::MethodDesign;
 
 const OpAmpModel kOpAmp{OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
 
@@ -48,7 +25,7 @@ const OpAmpModel kOpAmp{OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
 // has the ideal fn and Q; the part the method fixes keeps its value and
 // the resistors their ratios.
 TEST(Compensation, EveryStagesPairWithTheOpAmpIsTheIdealOne) {
-    for (const ActiveDesign& d : activeDesigns()) {
+    for (const MethodDesign& d : activeDesignsAtOrder8()) {
         SCOPED_TRACE(d.name);
         const auto c = compensateDesign(d.parts, d.method, kOpAmp);
         ASSERT_TRUE(c && c->complete());
@@ -111,7 +88,7 @@ std::vector<std::pair<double, double>> sallenKeyByHand(double r, const Biquad& t
 }
 
 TEST(Compensation, SallenKeyFixRxMatchesTheSolutionByHand) {
-    for (const ActiveDesign& d : activeDesigns()) {
+    for (const MethodDesign& d : activeDesignsAtOrder8()) {
         if (d.parts.topology != kindOf<SallenKey> || d.method != 1) {
             continue;
         }
@@ -131,31 +108,31 @@ TEST(Compensation, SallenKeyFixRxMatchesTheSolutionByHand) {
     }
 }
 
-// A 10 kHz op-amp is too slow for the last Sallen-Key Chebyshev stage
-// (Q 5.1 at 1 kHz): by hand there are no positive C1 and C2 for it, and
+// A 10 kHz op-amp is too slow for the last Sallen-Key Chebyshev stage,
+// its highest Q: by hand there are no positive C1 and C2 for it, and
 // compensation names it alone while it compensates the others.
 TEST(Compensation, NamesTheStageTheOpAmpIsTooSlowFor) {
     const OpAmpModel slow{OpAmpKind::Real, 1e4, kDefaultDcGainDb, 5};
-    for (const ActiveDesign& d : activeDesigns()) {
-        if (d.parts.topology != kindOf<SallenKey> || d.method != 1 || d.name.back() != '3') {
-            continue;
-        }
-        const auto last = d.parts.stageValues(3);
-        for (const auto& [c1, c2] :
-             sallenKeyByHand(last[0], stageBiquad(d.parts.topology, last), slow)) {
-            EXPECT_FALSE(c1 > 0 && c2 > 0) << c1 << ", " << c2;
-        }
-        const auto c = compensateDesign(d.parts, 1, slow);
-        ASSERT_TRUE(c);
-        EXPECT_EQ(c->unsolvedStages, std::vector<int>{3});
-        EXPECT_EQ(std::vector<double>(c->design.values.begin() + 12, c->design.values.end()),
-                  std::vector<double>(last.begin(), last.end()));
+    const auto designs = activeDesignsAtOrder8();
+    const auto d = std::find_if(designs.begin(), designs.end(), [](const MethodDesign& m) {
+        return m.name == "Sallen-Key Fix Rx Chebyshev 8";
+    });
+    ASSERT_NE(d, designs.end());
+    const auto last = d->parts.stageValues(3);
+    for (const auto& [c1, c2] :
+         sallenKeyByHand(last[0], stageBiquad(d->parts.topology, last), slow)) {
+        EXPECT_FALSE(c1 > 0 && c2 > 0) << c1 << ", " << c2;
     }
+    const auto c = compensateDesign(d->parts, 1, slow);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->unsolvedStages, std::vector<int>{3});
+    EXPECT_EQ(std::vector<double>(c->design.values.begin() + 12, c->design.values.end()),
+              std::vector<double>(last.begin(), last.end()));
 }
 
 // Nothing to compensate without a real op-amp on the stages.
 TEST(Compensation, NeedsARealOpAmpOnTheStages) {
-    const ActiveDesign d = activeDesigns().front();
+    const MethodDesign d = activeDesignsAtOrder8().front();
     EXPECT_FALSE(compensateDesign(d.parts, 1, {}));
     EXPECT_FALSE(compensateDesign(d.parts, 1, {OpAmpKind::Real, 0, 100, 0}));
     EXPECT_FALSE(compensatedStage(kindOf<Passive>, 1, std::vector<double>{1e-2, 1e-6}, kOpAmp));

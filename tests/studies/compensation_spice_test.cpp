@@ -53,8 +53,9 @@ class CompensationSpiceTest : public ::testing::Test {
 };
 
 // Both active topologies, both methods, every family at order 8, with a
-// 1 MHz op-amp of 100 dB and 5 pF inputs: 0.14 dB at 100 fc, where the
-// uncompensated circuit is 0.24 dB to 2.6 dB off.
+// 1 MHz op-amp of 100 dB and 5 pF inputs: 0.14 dB at the top of the
+// charts' range (90 fc), where the uncompensated circuit is 0.24 dB to
+// 2.6 dB off.
 TEST_F(CompensationSpiceTest, NgspiceKeepsWithinThePredictedDeviation) {
     for (const testing::MethodDesign& d : testing::activeDesignsAtOrder8()) {
         SCOPED_TRACE(d.name);

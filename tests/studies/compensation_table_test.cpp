@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/compensation_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "studies/printed_text.h"
+#include "tests/support/active_designs.h"
+
+namespace tessaron {
+namespace {
+
+// A Sallen-Key Chebyshev design with Fix Rx and a 10 kHz op-amp, too slow
+// for its last stage.
+struct SlowOpAmpCase : ::testing::Test {
+    void SetUp() override {
+        const auto designs = testing::activeDesignsAtOrder8();
+        design = std::find_if(designs.begin(), designs.end(), [](const auto& d) {
+                     return d.name == "Sallen-Key Fix Rx Chebyshev 8";
+                 })->parts;
+        compensation = *compensateDesign(design, 1, {OpAmpKind::Real, 1e4, 100, 5});
+    }
+    DesignParts design;
+    Compensation compensation;
+};
+
+// The resistors Fix Rx keeps show no change, the capacitors theirs; the
+// stage without values says why, and the designators name the parts.
+TEST_F(SlowOpAmpCase, RowsSetTheCompensatedBesideTheExact) {
+    const CircuitDesignators names = designateCircuit(design.topology, design.stageCount());
+    const auto rows = compensationRows(design, compensation, names.parts, ",");
+    ASSERT_EQ(rows.size(), 16u);
+    EXPECT_EQ(rows[0].part, "R1 (R1)");
+    EXPECT_EQ(rows[0].exact, "10 kΩ");
+    EXPECT_EQ(rows[0].compensated, "10 kΩ");
+    EXPECT_EQ(rows[0].change, "");
+    const double moved = compensation.design.values[2] / design.values[2] - 1;
+    EXPECT_EQ(rows[2].change, printed(",", "%+.3g %%", moved * 100));
+    EXPECT_NE(rows[2].change.find(','), std::string::npos);
+    for (std::size_t i = 12; i < 16; ++i) {
+        EXPECT_EQ(rows[i].stage, "Unit 3");
+        EXPECT_EQ(rows[i].compensated, "none: the op-amp is too slow");
+        EXPECT_EQ(rows[i].change, "");
+    }
+}
+
+TEST_F(SlowOpAmpCase, TextNamesTheStageAndStatesTheDeviation) {
+    const std::string text = compensationText(design, compensation, ".");
+    EXPECT_EQ(text.find("every stage's"), std::string::npos);
+    EXPECT_NE(text.find("further poles leave the gain within "), std::string::npos);
+    EXPECT_NE(text.find(" dB of the ideal design's from 10 Hz to 90.001 kHz."), std::string::npos);
+    EXPECT_NE(text.find("Unit 3: no part values give its fn and Q with this op-amp, which is too "
+                        "slow for it; it keeps its exact values."),
+              std::string::npos);
+    EXPECT_EQ(text.find("Unit 2:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaron

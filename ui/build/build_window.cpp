@@ -87,10 +87,10 @@ BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topo
     views_ = new QTabWidget(this);
     views_->setObjectName("Views");
     views_->addTab(table_, "Table");
-    views_->addTab(compensationTable_, "Compensation");
-    views_->setTabVisible(views_->indexOf(compensationTable_), false);
     views_->addTab(sensitivity_, "Sensitivity");
     views_->addTab(schematic_, "Schematic");
+    views_->addTab(compensationTable_, "Compensation");
+    views_->setTabVisible(views_->indexOf(compensationTable_), false);
     summary_ = wrappedLabel(*this, "Summary");
     bandStatus_ = wrappedLabel(*this, "BandStatus");
     copy_ = new QPushButton("Copy", this);

@@ -18,6 +18,19 @@ std::string unitName(int stage) {
     return "Unit " + std::to_string(stage);
 }
 
+bool usableStage(const DesignParts& exact, int stage) {
+    const std::span<const double> values = exact.stageValues(stage);
+    return std::all_of(values.begin(), values.end(),
+                       [](double v) { return checkPartValue(v) == ValueFault::None; });
+}
+
+// A value the design could not size is not written as a number.
+std::string exactText(double value, std::string_view unit, std::string_view decimalSeparator) {
+    const ValueFault fault = checkPartValue(value);
+    return fault == ValueFault::None ? keptValueText(value, unit, decimalSeparator)
+                                     : "value " + std::string(faultText(fault));
+}
+
 }  // namespace
 
 std::vector<CompensationRow> compensationRows(const DesignParts& exact, const Compensation& c,
@@ -35,13 +48,14 @@ std::vector<CompensationRow> compensationRows(const DesignParts& exact, const Co
         }
         CompensationRow row{unitName(stage),
                             std::move(part),
-                            keptValueText(exact.values[i], unit, decimalSeparator),
+                            exactText(exact.values[i], unit, decimalSeparator),
                             {},
                             {}};
         const bool unsolved = std::find(c.unsolvedStages.begin(), c.unsolvedStages.end(), stage) !=
                               c.unsolvedStages.end();
         if (unsolved) {
-            row.compensated = "none: the op-amp is too slow";
+            row.compensated = usableStage(exact, stage) ? "none: the op-amp is too slow"
+                                                        : "none: a part cannot be used";
         } else {
             row.compensated = keptValueText(c.design.values[i], unit, decimalSeparator);
             if (c.design.values[i] != exact.values[i]) {
@@ -72,9 +86,10 @@ std::string compensationText(const DesignParts& exact, const Compensation& c,
     for (const int stage : c.unsolvedStages) {
         text += ' ';
         text += unitName(stage);
-        text +=
-            ": no part values give its fn and Q with this op-amp, which is too slow for it; "
-            "it keeps its exact values.";
+        text += usableStage(exact, stage)
+                    ? ": no part values give its fn and Q with this op-amp, which is too slow "
+                      "for it; it keeps its exact values."
+                    : ": a part of it cannot be used, so it is not compensated.";
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "studies/printed_text.h"
 #include "tests/support/active_designs.h"
@@ -55,6 +56,22 @@ TEST_F(SlowOpAmpCase, TextNamesTheStageAndStatesTheDeviation) {
                         "slow for it; it keeps its exact values."),
               std::string::npos);
     EXPECT_EQ(text.find("Unit 2:"), std::string::npos);
+}
+
+// A stage the design could not size is not compensated, and its value is
+// not written as a number.
+TEST_F(SlowOpAmpCase, AStageWithAPartThatCannotBeUsedSaysSo) {
+    design.values[1] = std::numeric_limits<double>::infinity();
+    const auto c = *compensateDesign(design, 1, {OpAmpKind::Real, 1e6, 100, 5});
+    EXPECT_EQ(c.unsolvedStages, std::vector<int>{0});
+    const auto rows = compensationRows(design, c, {}, ".");
+    EXPECT_EQ(rows[1].exact, "value is infinite");
+    EXPECT_EQ(rows[0].compensated, "none: a part cannot be used");
+    const std::string text = compensationText(design, c, ".");
+    EXPECT_NE(text.find("Unit 0: a part of it cannot be used, so it is not compensated."),
+              std::string::npos);
+    // Nor is a deviation stated that cannot be computed.
+    EXPECT_EQ(text.find("within"), std::string::npos);
 }
 
 }  // namespace

@@ -84,14 +84,14 @@ class StageSolver {
                                                 const OpAmpModel& opAmp) const {
         for (int step = 0; step < kNewtonSteps; ++step) {
             const std::vector<double> v = values(logs);
-            const DeterminantSlopes slopes =
+            const std::vector<DoubleComplex> slopes =
                 determinantSlopes(cascadeCircuit(topology_, v, 0, 1), opAmp, pole_);
             // d ln det / d(logs[g]); det moves by det * sum(j[g] * delta[g]),
             // which Newton sets to -det.
             std::array<DoubleComplex, 2> j{};
             for (std::size_t g = 0; g < groups_.size(); ++g) {
                 for (const std::size_t i : groups_[g]) {
-                    j[g] += slopes.byElement[i];
+                    j[g] += slopes[i];
                 }
             }
             const double determinant = j[0].real() * j[1].imag() - j[1].real() * j[0].imag();

@@ -22,6 +22,10 @@ namespace tessaron {
 // C1 sets mostly Q and the other mostly fn, so the two conditions stay well
 // apart.
 
+// How close compensation brings each stage's fn and Q with the op-amp to
+// the ideal ones, relative.
+inline constexpr double kCompensationAccuracy = 1e-9;
+
 // The stage's values (in the order of partSpecs) whose pole pair with
 // `opAmp`, as stageFigures finds it, has the fn and Q of `stageValues` with
 // the ideal op-amp, within kCompensationAccuracy. Found by Newton's method on
@@ -39,10 +43,6 @@ namespace tessaron {
 std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int method,
                                                     std::span<const double> stageValues,
                                                     const OpAmpModel& opAmp);
-
-// How close compensation brings each stage's fn and Q with the op-amp to
-// the ideal ones, relative.
-inline constexpr double kCompensationAccuracy = 1e-9;
 
 struct Compensation {
     // Every stage's compensated values; a stage without keeps its exact ones.

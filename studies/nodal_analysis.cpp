@@ -195,16 +195,16 @@ Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
 
 }  // namespace
 
-DeterminantSlopes determinantSlopes(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
-                                    DoubleComplex s) {
+std::vector<DoubleComplex> determinantSlopes(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
+                                             DoubleComplex s) {
     const NodalSystem system = nodalSystem(circuit, opAmp);
-    const Eigen::MatrixXcd C = system.C.cast<DoubleComplex>();
-    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(system.G.cast<DoubleComplex>() + s * C);
-    DeterminantSlopes slopes{lu.solve(C).trace(), {}};
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(system.G.cast<DoubleComplex>() +
+                                                   s * system.C.cast<DoubleComplex>());
+    std::vector<DoubleComplex> slopes;
     for (const ElementStamp& e : system.elements) {
-        const Eigen::VectorXcd u = stampVector(e, C.rows());
+        const Eigen::VectorXcd u = stampVector(e, system.G.rows());
         const DoubleComplex y = e.capacitance ? s * e.y : DoubleComplex(e.y);
-        slopes.byElement.push_back(e.logSlope * y * u.dot(lu.solve(u)));
+        slopes.push_back(e.logSlope * y * u.dot(lu.solve(u)));
     }
     return slopes;
 }

@@ -33,16 +33,12 @@ struct RationalTransfer {
 RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
                                   double scale);
 
-// How det(G + s C) of the same system changes at a complex frequency s
-// (rad/s): d ln det / ds = trace((G + s C)^-1 C), and for each element in
-// the order of circuit.elements, d ln det / d ln(its value). An element's
-// stamp is of rank one, y u u^T, so its entry is exact to rounding:
-// (d ln y / d ln value) y u^T (G + s C)^-1 u.
-struct DeterminantSlopes {
-    std::complex<double> byFrequency;
-    std::vector<std::complex<double>> byElement;
-};
-DeterminantSlopes determinantSlopes(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
-                                    std::complex<double> s);
+// How det(G + s C) of the same system changes with each element at a
+// complex frequency s (rad/s): d ln det / d ln(its value), in the order of
+// circuit.elements. An element's stamp is of rank one, y u u^T, so each is
+// exact to rounding: (d ln y / d ln value) y u^T (G + s C)^-1 u.
+std::vector<std::complex<double>> determinantSlopes(const CascadeCircuit& circuit,
+                                                    const OpAmpModel& opAmp,
+                                                    std::complex<double> s);
 
 }  // namespace tessaron

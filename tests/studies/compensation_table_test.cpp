@@ -48,14 +48,12 @@ TEST_F(SlowOpAmpCase, RowsSetTheCompensatedBesideTheExact) {
 }
 
 TEST_F(SlowOpAmpCase, TextNamesTheStageAndStatesTheDeviation) {
-    const std::string text = compensationText(design, compensation, ".");
-    EXPECT_EQ(text.find("every stage's"), std::string::npos);
-    EXPECT_NE(text.find("further poles leave the gain within "), std::string::npos);
-    EXPECT_NE(text.find(" dB of the ideal design's from 10 Hz to 90.001 kHz."), std::string::npos);
-    EXPECT_NE(text.find("Unit 3: no part values give its fn and Q with this op-amp, which is too "
-                        "slow for it; it keeps its exact values."),
-              std::string::npos);
-    EXPECT_EQ(text.find("Unit 2:"), std::string::npos);
+    EXPECT_EQ(compensationText(design, compensation, ","),
+              "Compensated for the op-amp: its further poles leave the gain within " +
+                  printed(",", "%.3g", *compensation.gainDeviationDb) +
+                  " dB of the ideal design's from 10 Hz to 90,001 kHz. Unit 3: no part values "
+                  "give its fn and Q with this op-amp, which is too slow for it; it keeps its "
+                  "exact values.");
 }
 
 // A stage the design could not size is not compensated, and its value is

@@ -165,10 +165,11 @@ std::string bandSummaryText(const BandSummary& summary, bool withTrials,
     return text + ".";
 }
 
-std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary) {
+std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary,
+                              std::span<const std::string_view> header) {
     std::string text;
-    for (std::size_t i = 0; i < kBuildTableHeader.size(); ++i) {
-        text += std::string(i == 0 ? "" : "\t") + std::string(kBuildTableHeader[i]);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        text += std::string(i == 0 ? "" : "\t") + std::string(header[i]);
     }
     text += '\n';
     for (const BuildTableRow& row : rows) {

@@ -63,6 +63,7 @@ std::string bandSummaryText(const BandSummary& summary, bool withTrials,
 
 // The header, the rows and the summary as tab-separated lines, which a
 // spreadsheet pastes into cells.
-std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary);
+std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary,
+                              std::span<const std::string_view> header = kBuildTableHeader);
 
 }  // namespace tessaron

@@ -244,6 +244,20 @@ int main(int argc, char** argv) {
     if (!saveSideBySide(window, build, output, "opamp_real")) {
         return 1;
     }
+    // The same compensated for the op-amp: the exact parts beside the
+    // compensated ones, and the deviation the summary states.
+    build.findChild<QCheckBox*>("Compensate")->setChecked(true);
+    auto* buildViews = build.findChild<QTabWidget*>("Views");
+    auto* compensation = build.findChild<QTableWidget*>("CompensationTable");
+    buildViews->setCurrentWidget(compensation);
+    // The last stage, whose high Q moves most.
+    compensation->scrollToBottom();
+    waitForBand(build);
+    if (!save(build, output, "opamp_compensated")) {
+        return 1;
+    }
+    buildViews->setCurrentIndex(0);
+    build.findChild<QCheckBox*>("Compensate")->setChecked(false);
     build.close();
 
     // Each tab's Build window at order 8 on its Schematic view, made large

@@ -19,7 +19,8 @@ std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesC
     if (!model.model) {
         return model.problem;
     }
-    const DesignParts& parts = *design->parts;
+    const std::optional<Compensation> compensation = chosenCompensation(*design, model);
+    const DesignParts& parts = compensation ? compensation->design : *design->parts;
     const StandardBuild build = chooseStandardValues(parts, series);
     if (!build.complete()) {
         return qText(faultMessage(build.faults.front()));

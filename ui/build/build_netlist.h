@@ -15,7 +15,8 @@ namespace tessaron {
 // What "Save SPICE Netlist…" writes for a tab's last design with the Build
 // window's choices: every part at the value the window's "Standard" column
 // shows (its series' value, or the design's own where the series is "Exact"),
-// the circuit chosen, and an AC sweep over the tab's charts' frequencies. Or
+// the circuit chosen (the parts compensated for the op-amp first where
+// that is chosen), and an AC sweep over the tab's charts' frequencies. Or
 // why there is none: no design yet, a design that stopped, a part without a
 // value, a field that cannot be read, or the netlist's own refusal.
 std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesChoice series,

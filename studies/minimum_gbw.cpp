@@ -2,6 +2,7 @@
 
 #include "studies/minimum_gbw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,19 @@ namespace {
 // The bisection stops when its bounds are this close: far closer than the
 // 1e-3 to 1e-2 between neighbouring 3-digit numbers.
 constexpr double kBisectionRatio = 1 + 1e-4;
+
+// The steps down from the highest GBW: an eighth of a decade (10^(1/8)). For
+// every stage of every design the window offers at 1 kHz, at A0 from 40 to
+// 160 dB and 0 to 10 pF, every GBW a hundredth of a decade apart from the
+// minimum up met the figures: no step went past one that misses. Where the
+// GBW has not yet moved either figure by a hundredth of the tolerance from
+// where it is at the highest GBW, the step is a decade: there the op-amp's
+// shift of the stage's poles grows as 1 / GBW, so a decade lower it is still
+// a tenth of the tolerance, and a stage far below the highest GBW is reached
+// in about as many steps as decades.
+constexpr double kFineStep = 1.333521432163324;
+constexpr double kCoarseStep = 10;
+constexpr double kSettled = kGbwTolerance / 100;
 
 // The next 3-digit number after v.
 StandardValue nextThreeDigits(const StandardValue& v) {
@@ -36,6 +50,16 @@ StandardValue threeDigitsAbove(double x) {
     return v;
 }
 
+// fn and Q with the real op-amp relative to the ideal op-amp's, less 1.
+struct Deviation {
+    double naturalFrequency;
+    double quality;
+
+    bool within() const {
+        return std::fabs(naturalFrequency) <= kGbwTolerance && std::fabs(quality) <= kGbwTolerance;
+    }
+};
+
 class StageCheck {
   public:
     StageCheck(TopologyKind topology, std::span<const double> values, const OpAmpModel& opAmp,
@@ -44,13 +68,20 @@ class StageCheck {
         opAmp_.kind = OpAmpKind::Real;
     }
 
-    bool within(double gbwHz) {
+    // Empty where the stage cannot be solved at that GBW.
+    std::optional<Deviation> deviation(double gbwHz) {
         opAmp_.gbwHz = gbwHz;
         const auto figures = stageFigures(topology_, values_, opAmp_);
-        return figures &&
-               std::fabs(figures->naturalFrequency / ideal_.naturalFrequency - 1) <=
-                   kGbwTolerance &&
-               std::fabs(figures->quality / ideal_.quality - 1) <= kGbwTolerance;
+        if (!figures) {
+            return std::nullopt;
+        }
+        return Deviation{figures->naturalFrequency / ideal_.naturalFrequency - 1,
+                         figures->quality / ideal_.quality - 1};
+    }
+
+    bool within(double gbwHz) {
+        const auto d = deviation(gbwHz);
+        return d && d->within();
     }
 
   private:
@@ -59,6 +90,15 @@ class StageCheck {
     OpAmpModel opAmp_;
     BiquadFigures ideal_;
 };
+
+// Why the highest GBW misses: would it do with the highest DC gain?
+GbwShortfall shortfall(TopologyKind topology, std::span<const double> values, OpAmpModel opAmp,
+                       const BiquadFigures& ideal) {
+    opAmp.dcGainDb = kHighestDcGainDb;
+    return StageCheck(topology, values, opAmp, ideal).within(kHighestGbwHz)
+               ? GbwShortfall::DcGain
+               : GbwShortfall::Bandwidth;
+}
 
 }  // namespace
 
@@ -75,22 +115,33 @@ std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const doub
     if (!ideal) {
         return std::nullopt;
     }
-    StageCheck check(topology, stageValues, opAmp, *ideal);
-    // With a modest A0 the finite gain alone can move Q by more than 1 % at
-    // the highest GBW, while lower down the GBW's own shift cancels it: look
-    // down in steps of 5 % for a GBW that meets the figures before giving up.
+    StageCheck check(topology, stageValues, model, *ideal);
+    const std::optional<Deviation> highest = check.deviation(kHighestGbwHz);
+    if (!highest || !highest->within()) {
+        return MinimumGbw{std::nullopt, shortfall(topology, stageValues, model, *ideal)};
+    }
+    // The figures can leave the tolerance and come back as the GBW falls (with
+    // a modest A0 the GBW's own shift of Q cancels the finite gain's in a
+    // narrow window): step down from the highest GBW to the first one that
+    // misses, so that every GBW above the minimum meets them, then bisect
+    // between it and the step above. Below the stage's own fn an op-amp has
+    // no gain left to spare, so the search ends a million times lower.
+    const double lowest =
+        std::max(ideal->naturalFrequency * 1e-6, std::numeric_limits<double>::min());
+    const auto settled = [&](const Deviation& d) {
+        return std::fabs(d.naturalFrequency - highest->naturalFrequency) <= kSettled &&
+               std::fabs(d.quality - highest->quality) <= kSettled;
+    };
     double hi = kHighestGbwHz;
-    while (!check.within(hi) && hi > ideal->naturalFrequency) {
-        hi /= 1.05;
-    }
-    if (!check.within(hi)) {
-        return MinimumGbw{};
-    }
-    // Below the stage's own fn an op-amp has no gain left to spare there;
-    // should it meet the figures even so, look further down.
-    double lo = ideal->naturalFrequency;
-    while (check.within(lo) && lo > ideal->naturalFrequency * 1e-6) {
-        lo /= 10;
+    double lo = hi;
+    for (Deviation at = *highest;;) {
+        lo = std::max(hi / (settled(at) ? kCoarseStep : kFineStep), lowest);
+        const std::optional<Deviation> there = check.deviation(lo);
+        if (!there || !there->within() || lo == lowest) {
+            break;
+        }
+        hi = lo;
+        at = *there;
     }
     while (hi > lo * kBisectionRatio) {
         const double middle = std::sqrt(lo * hi);

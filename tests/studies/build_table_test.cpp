@@ -171,6 +171,13 @@ TEST(BuildTable, RealOpAmpRowsAndSummary) {
     EXPECT_EQ(opAmpSummaryText(std::vector{enough}, opAmp, "."),
               "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 0, 76.6 kHz, within the "
               "op-amp's.");
+    OpAmpStageRow lowGain = row;
+    lowGain.standardMinimum = MinimumGbw{std::nullopt, GbwShortfall::DcGain};
+    EXPECT_EQ(buildTableRows(build, ",", std::vector{lowGain})[9].standard,
+              "none: DC gain too low");
+    EXPECT_EQ(opAmpSummaryText(std::vector{lowGain}, opAmp, "."),
+              "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 0, none is enough: the "
+              "op-amp's DC gain is too low.");
     const std::vector<BuildTableRow> ideal = buildTableRows(build, ",");
     ASSERT_EQ(ideal.size(), 7u);
     for (std::size_t i = 0; i < ideal.size(); ++i) {

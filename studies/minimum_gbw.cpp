@@ -3,6 +3,8 @@
 #include "studies/minimum_gbw.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -30,20 +32,35 @@ constexpr double kFineStep = 1.333521432163324;
 constexpr double kCoarseStep = 10;
 constexpr double kSettled = kGbwTolerance / 100;
 
-// The next 3-digit number after v.
+// The next 3-digit number after v, and the one before.
 StandardValue nextThreeDigits(const StandardValue& v) {
     return v.significand == 999 ? fromDigits(100, v.exponent + 1)
                                 : fromDigits(v.significand + 1, v.exponent);
 }
 
-// The lowest 3-digit number above x > 0: 100 to 999 times a power of ten.
+StandardValue previousThreeDigits(const StandardValue& v) {
+    return v.significand == 100 ? fromDigits(999, v.exponent - 1)
+                                : fromDigits(v.significand - 1, v.exponent);
+}
+
+// The lowest 3-digit number above x, for any positive finite x: from x's
+// own digits rounded to three ("1.72e-98"), which is at most a step away
+// from it on either side. Dividing by a power of ten instead would leave
+// the powers a double holds exactly, or the range of double itself.
 StandardValue threeDigitsAbove(double x) {
-    int exponent = static_cast<int>(std::floor(std::log10(x))) - 2;
-    // log10 may land a decade off next to a power of ten.
-    const double digits = x / fromDigits(1, exponent).value;
-    exponent += digits >= 1000 ? 1 : digits < 100 ? -1 : 0;
-    const auto below = static_cast<int>(std::floor(x / fromDigits(1, exponent).value));
-    StandardValue v = nextThreeDigits(fromDigits(below, exponent));
+    std::array<char, 32> text{};
+    const char* end =
+        std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::scientific, 2)
+            .ptr;
+    const int significand = (text[0] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
+    const char* power = text.data() + 5;  // past "d.dde"
+    power += *power == '+' ? 1 : 0;
+    int exponent = 0;
+    std::from_chars(power, end, exponent);
+    StandardValue v = fromDigits(significand, exponent - 2);
+    while (previousThreeDigits(v).value > x) {
+        v = previousThreeDigits(v);
+    }
     while (!(v.value > x)) {
         v = nextThreeDigits(v);
     }

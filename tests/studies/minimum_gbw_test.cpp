@@ -99,6 +99,34 @@ TEST(MinimumGbw, HasNoneWhereTheDcGainAloneMissesOnePercentAtHighGbw) {
     }
 }
 
+// Far below the usual frequencies (fc 3E-23 Hz and 1E-100 Hz with 10 kOhm
+// and 10 nF) every stage still has its least 3-digit minimum, its digits and
+// its value one number, found in a bounded number of steps.
+TEST(MinimumGbw, IsFoundForStagesFarBelowTheUsualFrequencies) {
+    CoefficientTables tables;
+    tables.Fill();
+    for (const long double fc : {3e-23L, 1e-100L}) {
+        SCOPED_TRACE(static_cast<double>(fc));
+        DesignRequest request = testing::requestAt1kHz();
+        request.Fc = fc;
+        request.Omega = fc * 6.283185307179586477L;
+        const DesignParts d =
+            sizeDesign(tables, kindOf<MultipleFeedback>, request, 1, Butterworth, 8);
+        const auto stages = minimumGbws(d.topology, d.values, {OpAmpKind::Real, 1e6, 100, 0});
+        ASSERT_EQ(stages.size(), 4u);
+        for (int s = 0; s < 4; ++s) {
+            const auto& m = stages[static_cast<std::size_t>(s)];
+            ASSERT_TRUE(m && m->hertz);
+            const StandardValue& v = *m->hertz;
+            ASSERT_TRUE(v.significand >= 100 && v.significand <= 999);
+            EXPECT_EQ(v.value,
+                      std::stod(std::to_string(v.significand) + "e" + std::to_string(v.exponent)));
+            EXPECT_TRUE(withinOnePercent(d.topology, d.stageValues(s), v.value));
+            EXPECT_FALSE(withinOnePercent(d.topology, d.stageValues(s), v.value * 0.99));
+        }
+    }
+}
+
 // Higher-Q stages need more GBW: the stages of a Chebyshev design, whose Q
 // rises stage by stage, need more and more; the last, most.
 TEST(MinimumGbw, RisesWithTheStagesQ) {

@@ -33,7 +33,7 @@ std::string decibelText(const std::optional<double>& db, std::string_view decima
 
 std::string exactPartText(double value, PartKind kind, std::string_view decimalSeparator) {
     if (checkPartValue(value) != ValueFault::None) {
-        return printed(decimalSeparator, "%g ", value) + std::string(unitSymbol(kind));
+        return printed(decimalSeparator, "%g %s", value, std::string(unitSymbol(kind)).c_str());
     }
     return keptValueText(value, unitSymbol(kind), decimalSeparator);
 }

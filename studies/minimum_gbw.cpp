@@ -15,10 +15,6 @@
 namespace tessaron {
 namespace {
 
-// The bisection stops when its bounds are this close: far closer than the
-// 1e-3 to 1e-2 between neighbouring 3-digit numbers.
-constexpr double kBisectionRatio = 1 + 1e-4;
-
 // The steps down from the highest GBW: an eighth of a decade (10^(1/8)). For
 // every stage of every design the window offers at 1 kHz, at A0 from 40 to
 // 160 dB and 0 to 10 pF, every GBW a hundredth of a decade apart from the
@@ -141,34 +137,42 @@ std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const doub
     // a modest A0 the GBW's own shift of Q cancels the finite gain's in a
     // narrow window): step down from the highest GBW to the first one that
     // misses, so that every GBW above the minimum meets them, then bisect
-    // between it and the step above. Below the stage's own fn an op-amp has
-    // no gain left to spare, so the search ends a million times lower.
-    const double lowest =
-        std::max(ideal->naturalFrequency * 1e-6, std::numeric_limits<double>::min());
+    // between it and the step above. Both go over 3-digit numbers, so the
+    // minimum is one that was seen to meet them and the one below it one that
+    // was seen to miss: a stage that the model solves at some GBWs and not at
+    // others in between gets no number it was not checked at. Below the
+    // stage's own fn an op-amp has no gain left to spare, so the search ends
+    // a million times lower.
+    const StandardValue lowest = threeDigitsAbove(
+        std::max(ideal->naturalFrequency * 1e-6, std::numeric_limits<double>::min()));
     const auto settled = [&](const Deviation& d) {
         return std::fabs(d.naturalFrequency - highest->naturalFrequency) <= kSettled &&
                std::fabs(d.quality - highest->quality) <= kSettled;
     };
-    double hi = kHighestGbwHz;
-    double lo = hi;
+    StandardValue hi = fromDigits(100, 9);  // kHighestGbwHz
+    StandardValue lo = hi;
     for (Deviation at = *highest;;) {
-        lo = std::max(hi / (settled(at) ? kCoarseStep : kFineStep), lowest);
-        const std::optional<Deviation> there = check.deviation(lo);
-        if (!there || !there->within() || lo == lowest) {
+        if (!(hi.value > lowest.value)) {
+            return MinimumGbw{hi};
+        }
+        lo = threeDigitsAbove(hi.value / (settled(at) ? kCoarseStep : kFineStep));
+        lo = lo.value < lowest.value ? lowest : lo;
+        const std::optional<Deviation> there = check.deviation(lo.value);
+        if (!there || !there->within()) {
             break;
         }
         hi = lo;
         at = *there;
     }
-    while (hi > lo * kBisectionRatio) {
-        const double middle = std::sqrt(lo * hi);
-        (check.within(middle) ? hi : lo) = middle;
+    for (;;) {
+        const StandardValue above = nextThreeDigits(lo);
+        if (above.significand == hi.significand && above.exponent == hi.exponent) {
+            return MinimumGbw{hi};
+        }
+        StandardValue middle = threeDigitsAbove(std::sqrt(lo.value) * std::sqrt(hi.value));
+        middle = middle.value < hi.value ? middle : previousThreeDigits(hi);
+        (check.within(middle.value) ? hi : lo) = middle;
     }
-    StandardValue candidate = threeDigitsAbove(lo);
-    if (!check.within(candidate.value)) {
-        candidate = nextThreeDigits(candidate);
-    }
-    return MinimumGbw{candidate};
 }
 
 std::vector<std::optional<MinimumGbw>> minimumGbws(TopologyKind topology,

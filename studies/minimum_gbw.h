@@ -35,11 +35,10 @@ struct MinimumGbw {
 };
 
 // Found on the model with the op-amp's A0 and input capacitance (its GBW is
-// what is looked for): steps down from kHighestGbwHz to the first GBW that
-// misses, a bisection in log GBW between it and the step above down to a
-// part in 10^4, then the 3-digit number just above the lower bound or the
-// next one, checked on the model. Empty where the stage has no op-amp, a part or the model cannot
-// be used, or the ideal stage has no fn and Q.
+// what is looked for): steps down from kHighestGbwHz over 3-digit numbers to
+// the first that misses, then a bisection over the 3-digit numbers between it
+// and the step above, each checked on the model. Empty where the stage has no op-amp, a part or the
+// model cannot be used, or the ideal stage has no fn and Q.
 std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const double> stageValues,
                                      const OpAmpModel& opAmp);
 

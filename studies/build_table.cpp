@@ -42,7 +42,7 @@ std::string flatLossText(double db, std::string_view decimalSeparator) {
 
 std::string exactPartText(double value, PartKind kind, std::string_view decimalSeparator) {
     if (checkPartValue(value) != ValueFault::None) {
-        return printed(decimalSeparator, "%g ", value) + std::string(unitSymbol(kind));
+        return printed(decimalSeparator, "%g %s", value, std::string(unitSymbol(kind)).c_str());
     }
     return keptValueText(value, unitSymbol(kind), decimalSeparator);
 }
@@ -118,7 +118,9 @@ std::string minimumGbwText(const std::optional<MinimumGbw>& minimum,
         return "n/a";
     }
     if (!minimum->hertz) {
-        return "more than " + keptValueText(kHighestGbwHz, "Hz", decimalSeparator);
+        return minimum->shortfall == GbwShortfall::DcGain
+                   ? "none: DC gain too low"
+                   : "more than " + keptValueText(kHighestGbwHz, "Hz", decimalSeparator);
     }
     return engineeringText(*minimum->hertz, "Hz", decimalSeparator);
 }
@@ -138,9 +140,12 @@ std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpMod
         return text;
     }
     const MinimumGbw& needed = *minima[static_cast<std::size_t>(*most)];
+    const std::string unit = " Most GBW needed: Unit " + std::to_string(*most) + ", ";
+    if (!needed.hertz && needed.shortfall == GbwShortfall::DcGain) {
+        return text + unit + "none is enough: the op-amp's DC gain is too low.";
+    }
     const bool enough = needed.hertz && needed.hertz->value <= opAmp.gbwHz;
-    return text + " Most GBW needed: Unit " + std::to_string(*most) + ", " +
-           minimumGbwText(needed, decimalSeparator) +
+    return text + unit + minimumGbwText(needed, decimalSeparator) +
            (enough ? ", within the op-amp's." : ", more than the op-amp's.");
 }
 

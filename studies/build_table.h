@@ -42,13 +42,15 @@ std::vector<BuildTableRow> buildTableRows(const StandardBuild& build,
                                           std::span<const OpAmpStageRow> opAmp = {},
                                           std::span<const Designator> designators = {});
 
-// "1.72 MHz", "more than 100 GHz", or "n/a" where there is no minimum.
+// "1.72 MHz", "more than 100 GHz", "none: DC gain too low" where no GBW is
+// enough for the op-amp's DC gain, or "n/a" where there is no minimum.
 std::string minimumGbwText(const std::optional<MinimumGbw>& minimum,
                            std::string_view decimalSeparator);
 
 // What the summary adds for the real op-amp, from the standard values:
 // "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 3, 1.72 MHz, more
-// than the op-amp's." Empty without rows.
+// than the op-amp's.", or "... Unit 3, none is enough: the op-amp's DC gain
+// is too low." Empty without rows.
 std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpModel& opAmp,
                              std::string_view decimalSeparator);
 

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <system_error>
 
 namespace tessaron {
 namespace {
@@ -34,7 +39,17 @@ int intPower10(int digits) {
 }  // namespace
 
 StandardValue fromDigits(int significand, int exponent) {
-    return {significand, exponent, scaledByPowerOfTen(significand, exponent)};
+    if (std::abs(exponent) < static_cast<int>(kPowersOfTen.size())) {
+        return {significand, exponent, scaledByPowerOfTen(significand, exponent)};
+    }
+    // Beyond the exact powers the literal's own text is read, which rounds
+    // it once; beyond the range of double it is what a literal gives.
+    const std::string text = std::to_string(significand) + "e" + std::to_string(exponent);
+    double value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+        value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return {significand, exponent, value};
 }
 
 std::string_view faultText(ValueFault fault) {

@@ -22,7 +22,7 @@ struct StandardValue {
 };
 
 // significand x 10^exponent as a StandardValue, `value` rounded once from
-// it (|exponent| <= 22).
+// it, for any exponent: 0 or an infinity beyond the range of double.
 StandardValue fromDigits(int significand, int exponent);
 
 // Why a value cannot be given a standard value.

@@ -74,7 +74,18 @@ TEST(BuildTable, RowsShowEachPartAndStageFigureExactBesideStandard) {
          {{"Unit 0", "R1", "10 kΩ", "10 kΩ", "+0.00 %"},
           {"Unit 0", "R2", "10 kΩ", "10 kΩ", "+0.00 %"},
           {"Unit 0", "R3", "10 kΩ", "10 kΩ", "+0.00 %"},
-          {"Unit 0", "C1", "nan F", "cannot be rounded: is not a number", ""},
+          {"Unit 0", "C1", "cannot be shown: is not a number", "cannot be rounded: is not a number",
+           ""},
+          {"Unit 0", "C2", "7.50263 nF", "8.2 nF", "+9.29 %"},
+          {"Unit 0", "fn", "n/a", "n/a", ""},
+          {"Unit 0", "Q", "n/a", "n/a", ""}}},
+        {"infinite",
+         std::numeric_limits<double>::infinity(),
+         ".",
+         {{"Unit 0", "R1", "10 kΩ", "10 kΩ", "+0.00 %"},
+          {"Unit 0", "R2", "10 kΩ", "10 kΩ", "+0.00 %"},
+          {"Unit 0", "R3", "10 kΩ", "10 kΩ", "+0.00 %"},
+          {"Unit 0", "C1", "cannot be shown: is infinite", "cannot be rounded: is infinite", ""},
           {"Unit 0", "C2", "7.50263 nF", "8.2 nF", "+9.29 %"},
           {"Unit 0", "fn", "n/a", "n/a", ""},
           {"Unit 0", "Q", "n/a", "n/a", ""}}},
@@ -184,6 +195,13 @@ TEST(BuildTable, RealOpAmpRowsAndSummary) {
     EXPECT_EQ(opAmpSummaryText(std::vector{enough}, opAmp, "."),
               "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 0, 76.6 kHz, within the "
               "op-amp's.");
+    OpAmpStageRow lowGain = row;
+    lowGain.standardMinimum = MinimumGbw{std::nullopt, GbwShortfall::DcGain};
+    EXPECT_EQ(buildTableRows(build, ",", std::vector{lowGain})[9].standard,
+              "none: DC gain too low");
+    EXPECT_EQ(opAmpSummaryText(std::vector{lowGain}, opAmp, "."),
+              "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 0, none is enough: the "
+              "op-amp's DC gain is too low.");
     const std::vector<BuildTableRow> ideal = buildTableRows(build, ",");
     ASSERT_EQ(ideal.size(), 7u);
     for (std::size_t i = 0; i < ideal.size(); ++i) {

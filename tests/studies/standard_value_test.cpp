@@ -31,6 +31,30 @@ void expectRounds(const std::vector<RoundingCase>& cases) {
     }
 }
 
+// Any power of ten, with the double the literal would give: exact or
+// rounded once within the table's 10^22, correctly rounded beyond it,
+// down to a denormal and 0 or up to an infinity beyond the range of double.
+TEST(FromDigits, IsTheDoubleOfTheLiteralForAnyPowerOfTen) {
+    const struct {
+        int significand;
+        int exponent;
+        double literal;
+    } cases[] = {
+        {47, -13, 47e-13},     {172, 4, 172e4},
+        {1, -23, 1e-23},       {999, -31, 999e-31},
+        {172, -100, 172e-100}, {123, 280, 123e280},
+        {495, -326, 495e-326}, {1, -330, 0.0},
+        {999, 305, 999e305},   {18, 307, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.significand << "e" << c.exponent);
+        const StandardValue v = fromDigits(c.significand, c.exponent);
+        EXPECT_EQ(v.significand, c.significand);
+        EXPECT_EQ(v.exponent, c.exponent);
+        EXPECT_EQ(v.value, c.literal);
+    }
+}
+
 TEST(NearestStandardValue, PicksTheNeighbourNearestOnALogScale) {
     expectRounds({
         {3.37618723034643e-8, Series::E12, 33, -9, 33e-9},    // 33 < 33.76 < sqrt(33*39)

@@ -36,11 +36,12 @@ class CompensationSpiceTest : public ::testing::Test {
     double simulatedDeviationDb(const DesignParts& design, const std::vector<double>& values) {
         CircuitModel model;
         model.opAmp = kOpAmp;
-        const auto netlist =
-            spiceNetlist(design.topology, values, model, chartSweep(design.frequencies));
-        const testing::AcOutput ac = testing::ngspiceAc(std::get<std::string>(netlist), dir_);
+        const SpiceSweep sweep = chartSweep(design.frequencies);
+        const auto netlist = spiceNetlist(design.topology, values, model, sweep);
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
         EXPECT_GT(ac.frequencies.size(), 300u);
-        const CascadeResponse ideal = cascadeResponse(designBiquads(design), ac.frequencies);
+        const CascadeResponse ideal =
+            cascadeResponse(designBiquads(design), testing::sweepFrequencies(sweep, ac));
         double largest = 0;
         for (std::size_t i = 0; i < ac.frequencies.size(); ++i) {
             largest = std::max(largest, std::fabs(ac.gainDb(i) - ideal.curves.gainDb[i]));

@@ -9,13 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -23,6 +18,7 @@
 
 #include "studies/standard_build.h"
 #include "tests/support/every_design.h"
+#include "tests/support/ngspice_ac.h"
 
 namespace tessaron {
 namespace {
@@ -33,34 +29,6 @@ struct Distance {
     double gainDb = 0;
     double phaseDeg = 0;
 };
-
-// The columns `ngspice -b` prints for a `.print ac` line, by their names,
-// each value at its row's index: the rows come in pages under repeated
-// headers ("Index   frequency   vm(out) ..."), and columns that do not fit
-// the page's width come in tables of their own after the first.
-std::map<std::string, std::vector<double>> printedColumns(std::istream& printed) {
-    std::map<std::string, std::vector<double>> columns;
-    std::vector<std::string> names;
-    for (std::string line; std::getline(printed, line);) {
-        std::istringstream fields(line);
-        std::string first;
-        fields >> first;
-        if (first == "Index") {
-            names.assign(std::istream_iterator<std::string>(fields), {});
-            continue;
-        }
-        if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        const auto row = static_cast<std::size_t>(std::stoul(first));
-        for (const std::string& name : names) {
-            std::vector<double>& column = columns[name];
-            column.resize(std::max(column.size(), row + 1));
-            fields >> column[row];
-        }
-    }
-    return columns;
-}
 
 // Whole decades, so that the sweep's points are start 10^(k / per decade).
 const SpiceSweep kSweep{10, 1e5, 10};
@@ -78,36 +46,15 @@ class SpiceTest : public ::testing::Test {
     // sweep's frequencies.
     Distance simulated(const std::string& netlist, TopologyKind topology,
                        std::span<const double> values, const CircuitModel& model) {
-        const fs::path cir = dir_ / "design.cir";
-        const fs::path out = dir_ / "ngspice.out";
-        std::ofstream(cir, std::ios::binary) << netlist;
-        // No precision options: the AC analysis is one linear solve per
-        // frequency, which no iteration tolerance touches.
-        const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
-        std::ifstream printed(out);
-        auto columns = printedColumns(printed);
-        const std::vector<double>& magnitude = columns["vm(out)"];
-        const std::vector<double>& phase = columns["vp(out)"];
-        const std::vector<double>& frequency = columns["frequency"];
-        const std::size_t rows = std::min({frequency.size(), magnitude.size(), phase.size()});
-        EXPECT_GT(rows, 30u);
-        EXPECT_EQ(phase.size(), magnitude.size());
-        EXPECT_EQ(frequency.size(), magnitude.size());
-        // The simulator's frequencies to the last bit rather than their
-        // seven printed digits, which the phase of a high Q would feel.
-        std::vector<double> f;
-        for (std::size_t p = 0; p < rows; ++p) {
-            f.push_back(kSweep.startHz *
-                        std::pow(10.0, static_cast<double>(p) / kSweep.pointsPerDecade));
-            EXPECT_NEAR(frequency[p] / f.back(), 1, 1e-6);
-        }
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(netlist, dir_);
+        EXPECT_GT(ac.frequencies.size(), 30u);
+        const std::vector<double> f = testing::sweepFrequencies(kSweep, ac);
         const CascadeResponse ours = modelledResponse(topology, values, model, f);
         EXPECT_EQ(ours.fault, ResponseFault::None);
         Distance worst;
-        for (std::size_t p = 0; p < rows && ours.fault == ResponseFault::None; ++p) {
-            const double gain = 20 * std::log10(magnitude[p]);
-            const double degrees = phase[p] * 180 / std::numbers::pi;
+        for (std::size_t p = 0; p < f.size() && ours.fault == ResponseFault::None; ++p) {
+            const double gain = ac.gainDb(p);
+            const double degrees = ac.phaseRad[p] * 180 / std::numbers::pi;
             worst.gainDb = std::max(worst.gainDb, std::fabs(gain - ours.curves.gainDb[p]));
             worst.phaseDeg = std::max(
                 worst.phaseDeg, std::fabs(std::remainder(degrees - ours.curves.phaseDeg[p], 360)));

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/topologies.h"
+#include "studies/biquad_figures.h"
+#include "studies/e_series.h"
+#include "studies/standard_value.h"
+
+namespace tessaron {
+
+// A stage's fn and Q from its part values (in the order of partSpecs), as the
+// best fit aims at and measures them; empty where the stage has none.
+using StageEvaluator = std::function<std::optional<BiquadFigures>(std::span<const double>)>;
+
+// The topology's own formulas: the figures with an ideal op-amp.
+StageEvaluator idealStage(TopologyKind topology);
+
+// The larger of the relative errors of fn and of Q against the target's.
+double worstFigureError(const BiquadFigures& figures, const BiquadFigures& target);
+
+// A stage's parts from their series as one picks them by hand: the parts of
+// the coarser series first (the capacitors of an active stage; of a passive
+// one whichever of L and C has the coarser series, the one the user fixed
+// where both have the same), each at its nearest standard value or a
+// neighbour of it; for each such choice the other parts solved for the
+// figures (solveStage) and each taken at the standard value just below or
+// just above its solution. Of every combination, and of the nearest
+// rounding, the one whose worst error of fn and Q (as `evaluate` gives them,
+// against what it gives of the exact values) is least, so the fit is never
+// worse than rounding each part alone. A part `fixed` by the user keeps its
+// value where that already is a standard value. With an evaluator other than
+// the ideal one (a real op-amp's) the parts are still solved by the
+// topology's formulas, aiming at what they give of the exact values, and only
+// measured by `evaluate`. Empty where a part cannot be rounded or the exact
+// stage has no figures; the caller then rounds each part alone.
+std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
+                                                       std::span<const double> exact,
+                                                       std::span<const Series> series,
+                                                       const std::vector<bool>& fixed,
+                                                       const StageEvaluator& evaluate);
+
+// A flag per value of a design of `stages` stages sized by `method` (1 or
+// 2): set where the method gave the part the value the user typed.
+std::vector<bool> partsFixedBy(TopologyKind topology, int method, int stages);
+
+}  // namespace tessaron

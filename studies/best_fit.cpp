@@ -113,7 +113,16 @@ std::vector<double> valuesOf(std::span<const StandardValue> values) {
     return doubles;
 }
 
-// What ranks a candidate: its worst error of fn and Q, then the other one.
+// The stage's gain at DC, |k / b0|: R3 / R1 of the multiple-feedback stage,
+// 1 of the others.
+double passBandGain(TopologyKind topology, std::span<const double> values) {
+    const Biquad b = stageBiquad(topology, values);
+    return std::fabs(b.k / b.b0);
+}
+
+// What ranks a candidate: the worst of its errors of fn, Q and pass-band
+// gain (the gain only the multiple-feedback stage can lose, and by no more
+// than it gains in fn and Q), then the smaller of fn's and Q's.
 struct Fit {
     double worst = std::numeric_limits<double>::infinity();
     double other = std::numeric_limits<double>::infinity();
@@ -163,14 +172,17 @@ std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
     if (!target || !solveFor) {
         return std::nullopt;
     }
+    const double gain = passBandGain(topology, exact);
     const auto fitOf = [&](std::span<const StandardValue> values) {
-        const std::optional<BiquadFigures> f = evaluate(valuesOf(values));
+        const std::vector<double> v = valuesOf(values);
+        const std::optional<BiquadFigures> f = evaluate(v);
         if (!f) {
             return Fit{};
         }
         const double fn = std::fabs(f->naturalFrequency / target->naturalFrequency - 1);
         const double q = std::fabs(f->quality / target->quality - 1);
-        return Fit{std::max(fn, q), std::min(fn, q)};
+        const double g = std::fabs(passBandGain(topology, v) / gain - 1);
+        return Fit{std::max({fn, q, g}), std::min(fn, q)};
     };
 
     std::vector<bool> held(n);

@@ -27,18 +27,23 @@ double worstFigureError(const BiquadFigures& figures, const BiquadFigures& targe
 // A stage's parts from their series as one picks them by hand: the parts of
 // the coarser series first (the capacitors of an active stage; of a passive
 // one whichever of L and C has the coarser series, the one the user fixed
-// where both have the same), each at its nearest standard value or a
-// neighbour of it; for each such choice the other parts solved for the
-// figures (solveStage) and each taken at the standard value just below or
-// just above its solution. Of every combination, and of the nearest
-// rounding, the one whose worst error of fn and Q (as `evaluate` gives them,
-// against what it gives of the exact values) is least, so the fit is never
-// worse than rounding each part alone. A part `fixed` by the user keeps its
-// value where that already is a standard value. With an evaluator other than
-// the ideal one (a real op-amp's) the parts are still solved by the
-// topology's formulas, aiming at what they give of the exact values, and only
-// measured by `evaluate`. Empty where a part cannot be rounded or the exact
-// stage has no figures; the caller then rounds each part alone.
+// where both have the same), each at its nearest standard value or one of
+// the two either side of it; for each such choice the other parts solved for
+// the figures (solveStage) and each taken at the standard value nearest its
+// solution or at a neighbour of that. Of every combination, and of the
+// nearest rounding, the one whose worst error of fn and Q (as `evaluate`
+// gives them, against what it gives of the exact values) is least, so the
+// fit is never worse than rounding each part alone; the pass-band gain,
+// which the multiple-feedback stage loses where R1 and R3 part, counts as a
+// third such error.
+// A capacitor or inductor the user `fixed` keeps its value where that is
+// already a standard value. Resistors are always solved: held at the
+// user's Rx, an active stage would have nothing left to solve.
+// With an evaluator other than the ideal one (a real op-amp's) the parts are
+// still solved by the topology's formulas, aiming at what those give of the
+// exact values, and measured by `evaluate`. Empty where a part cannot be
+// rounded or the exact stage has no figures; the caller then rounds each
+// part alone.
 std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
                                                        std::span<const double> exact,
                                                        std::span<const Series> series,

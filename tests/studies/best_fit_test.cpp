@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "studies/circuit_model.h"
+#include "studies/design_biquads.h"
 #include "studies/standard_build.h"
 #include "tests/support/design_at_1khz.h"
 #include "tests/support/rounding_survey.h"
@@ -26,9 +27,16 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The stage's gain at DC, as its biquad has it.
+double gainOf(TopologyKind topology, std::span<const double> values) {
+    const Biquad b = stageBiquad(topology, values);
+    return std::fabs(b.k / b.b0);
+}
+
 // Over every design of the survey and each series pair: no stage's worst
 // error of fn and Q is larger with the best fit than with each part
-// rounded alone, and the typical stage's is less than half as large.
+// rounded alone, and the typical stage's is less than half as large. The
+// stage's gain moves no more than its fn or Q.
 TEST(BestFit, NeverWorseThanNearestRoundingOverTheSurvey) {
     const std::vector<testing::SurveyDesign> designs = testing::roundingSurvey();
     for (const SeriesChoice& series : testing::kSurveySeries) {
@@ -45,6 +53,15 @@ TEST(BestFit, NeverWorseThanNearestRoundingOverTheSurvey) {
                 const double n = worstPercent(nearest.stages[s]);
                 const double f = worstPercent(fit.stages[s]);
                 EXPECT_LE(f, n + 1e-9) << d.name << ", Unit " << s;
+                const std::size_t parts = partSpecs(d.parts.topology).size();
+                const double gain =
+                    gainOf(d.parts.topology, std::span(fit.chosenValues).subspan(s * parts, parts));
+                EXPECT_LE(std::fabs(gain / gainOf(d.parts.topology,
+                                                  d.parts.stageValues(static_cast<int>(s))) -
+                                    1) *
+                              100,
+                          f + 1e-9)
+                    << d.name << ", Unit " << s;
                 nearestErrors.push_back(n);
                 fitErrors.push_back(f);
             }
@@ -55,7 +72,8 @@ TEST(BestFit, NeverWorseThanNearestRoundingOverTheSurvey) {
 
 // The highest-Q stage of an order-8 Chebyshev, multiple-feedback "Fix Rx"
 // 10 kOhm at 1 kHz, E24 resistors and E12 capacitors: each part rounded
-// alone puts fn 2.48 % low; fitted, within a tenth of that.
+// alone puts fn 2.48 % low; fitted, fn, Q and the gain are all within a
+// quarter of that (0.56 %).
 TEST(BestFit, BringsTheHighestQStageOfChebyshev8Home) {
     CoefficientTables tables;
     tables.Fill();
@@ -66,7 +84,7 @@ TEST(BestFit, BringsTheHighestQStageOfChebyshev8Home) {
     const StandardBuild fit = chooseStandardValues(design, series, Rounding::BestFit,
                                                    {partsFixedBy(design.topology, 1, 4), {}});
     EXPECT_NEAR(*nearest.stages[3].frequencyDeviationPercent, -2.48, 0.005);
-    EXPECT_LT(worstPercent(fit.stages[3]), 0.248);
+    EXPECT_LT(worstPercent(fit.stages[3]), 2.48 / 4);
 }
 
 struct HeldCase {

@@ -132,6 +132,23 @@ struct Fit {
     }
 };
 
+// Of the solutions (solveStage), the one nearest to the exact values on a
+// logarithmic scale: where two resistor sets fit, the one like the design's
+// (its equal resistors, the user's Rx), not one that spreads them apart.
+std::vector<double> nearestSolution(const std::vector<std::vector<double>>& solutions,
+                                    std::span<const double> exact) {
+    const auto distance = [&](const std::vector<double>& v) {
+        double sum = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            sum += std::fabs(std::log(v[i] / exact[i]));
+        }
+        return sum;
+    };
+    return *std::min_element(solutions.begin(), solutions.end(), [&](const auto& a, const auto& b) {
+        return distance(a) < distance(b);
+    });
+}
+
 }  // namespace
 
 StageEvaluator idealStage(TopologyKind topology) {
@@ -201,21 +218,20 @@ std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
     std::vector<StandardValue> best = nearest;
     Fit bestFit = fitOf(nearest);
     forEachCombination(firstChoices, [&](const std::vector<StandardValue>& chosen) {
-        for (const std::vector<double>& solution :
-             solveStage(topology, valuesOf(chosen), first, *solveFor, exact)) {
-            Choices rest(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                rest[i] = first[i] ? std::vector{chosen[i]}
-                                   : around(solution[i], series[i], kSolvedReach);
-            }
-            forEachCombination(rest, [&](const std::vector<StandardValue>& candidate) {
-                const Fit fit = fitOf(candidate);
-                if (fit.betterThan(bestFit)) {
-                    best = candidate;
-                    bestFit = fit;
-                }
-            });
+        const std::vector<double> solution =
+            nearestSolution(solveStage(topology, valuesOf(chosen), first, *solveFor, exact), exact);
+        Choices rest(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            rest[i] =
+                first[i] ? std::vector{chosen[i]} : around(solution[i], series[i], kSolvedReach);
         }
+        forEachCombination(rest, [&](const std::vector<StandardValue>& candidate) {
+            const Fit fit = fitOf(candidate);
+            if (fit.betterThan(bestFit)) {
+                best = candidate;
+                bestFit = fit;
+            }
+        });
     });
     return best;
 }

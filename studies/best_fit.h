@@ -29,8 +29,9 @@ double worstFigureError(const BiquadFigures& figures, const BiquadFigures& targe
 // one whichever of L and C has the coarser series, the one the user fixed
 // where both have the same), each at its nearest standard value or one of
 // the two either side of it; for each such choice the other parts solved for
-// the figures (solveStage) and each taken at the standard value nearest its
-// solution or at a neighbour of that. Of every combination, and of the
+// the figures (solveStage; of two solutions the one nearer the exact
+// values) and each taken at the standard value nearest its solution or at a
+// neighbour of that. Of every combination, and of the
 // nearest rounding, the one whose worst error of fn and Q (as `evaluate`
 // gives them, against what it gives of the exact values) is least, so the
 // fit is never worse than rounding each part alone; the pass-band gain,

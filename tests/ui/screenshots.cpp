@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -242,6 +243,15 @@ int main(int argc, char** argv) {
     build.findChild<QTableWidget*>("Table")->scrollToBottom();
     waitForBand(build);
     if (!saveSideBySide(window, build, output, "opamp_real")) {
+        return 1;
+    }
+    // The same design with the ideal op-amp and its values fitted stage by
+    // stage: each stage's fn and Q errors in the table, the last stage's too.
+    build.findChild<QRadioButton*>("AsDesigned")->click();
+    build.findChild<QComboBox*>("Rounding")->setCurrentText("Best fit");
+    build.findChild<QTableWidget*>("Table")->scrollToBottom();
+    waitForBand(build);
+    if (!saveSideBySide(window, build, output, "best_fit")) {
         return 1;
     }
     build.close();

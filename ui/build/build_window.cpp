@@ -116,7 +116,7 @@ ChosenModel BuildWindow::model() const {
 }
 
 std::variant<std::string, QString> BuildWindow::netlist() const {
-    return buildNetlist(feed_.lastDesign(topology_), choices().series, model());
+    return buildNetlist(feed_.lastDesign(topology_), choices(), model());
 }
 
 QString BuildWindow::tableText() const {
@@ -153,7 +153,7 @@ void BuildWindow::refresh() {
     }
     const DesignParts& parts = *design->parts;
     const BuildChoices c = choices();
-    const StandardBuild build = chooseStandardValues(parts, c.series);
+    const StandardBuild build = standardBuild(*design, c);
     const ChosenModel chosen = model();
     model_ = chosen.model.value_or(CircuitModel{});
     opAmpRows_ =

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "mathlib/fp_guard.h"
 #include "studies/design_biquads.h"
@@ -26,6 +27,8 @@ constexpr double kSameValue = 1e-12;
 // comes from the exact figures and the chosen parts' rounding moves it.
 constexpr int kFirstReach = 2;
 constexpr int kSolvedReach = 1;
+
+constexpr double kNoFit = std::numeric_limits<double>::infinity();
 
 bool isStandard(double value, const StandardValue& nearest) {
     return std::fabs(nearest.value / value - 1) <= kSameValue;
@@ -65,7 +68,8 @@ std::vector<bool> chosenFirst(TopologyKind topology, std::span<const Series> ser
 }
 
 // The nearest standard value and its neighbours in the series, `reach` on
-// either side; only the nearest where the value cannot be rounded.
+// either side (the value alone where the series is Exact); none where the
+// value cannot be rounded.
 std::vector<StandardValue> around(double value, Series series, int reach) {
     const RoundedValue nearest = nearestStandardValue(value, series);
     if (nearest.fault != ValueFault::None) {
@@ -119,18 +123,6 @@ double passBandGain(TopologyKind topology, std::span<const double> values) {
     const Biquad b = stageBiquad(topology, values);
     return std::fabs(b.k / b.b0);
 }
-
-// What ranks a candidate: the worst of its errors of fn, Q and pass-band
-// gain (the gain only the multiple-feedback stage can lose, and by no more
-// than it gains in fn and Q), then the smaller of fn's and Q's.
-struct Fit {
-    double worst = std::numeric_limits<double>::infinity();
-    double other = std::numeric_limits<double>::infinity();
-
-    bool betterThan(const Fit& f) const {
-        return worst < f.worst || (worst == f.worst && other < f.other);
-    }
-};
 
 // Of the solutions (solveStage), the one nearest to the exact values on a
 // logarithmic scale: where two resistor sets fit, the one like the design's
@@ -189,17 +181,21 @@ std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
     if (!target || !solveFor) {
         return std::nullopt;
     }
+    // A candidate's worst error of fn, Q and pass-band gain (only the
+    // multiple-feedback stage has a gain to lose), then the sum of the
+    // three: where the worst is the same for many, as where a held part
+    // sets fn, the others still count.
     const double gain = passBandGain(topology, exact);
-    const auto fitOf = [&](std::span<const StandardValue> values) {
+    const auto errorOf = [&](std::span<const StandardValue> values) {
         const std::vector<double> v = valuesOf(values);
         const std::optional<BiquadFigures> f = evaluate(v);
         if (!f) {
-            return Fit{};
+            return std::pair{kNoFit, kNoFit};
         }
         const double fn = std::fabs(f->naturalFrequency / target->naturalFrequency - 1);
         const double q = std::fabs(f->quality / target->quality - 1);
         const double g = std::fabs(passBandGain(topology, v) / gain - 1);
-        return Fit{std::max({fn, q, g}), std::min(fn, q)};
+        return std::pair{std::max({fn, q, g}), fn + q + g};
     };
 
     std::vector<bool> held(n);
@@ -210,13 +206,13 @@ std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
     const std::vector<bool> first = chosenFirst(topology, series, fixed, held);
     Choices firstChoices(n);
     for (std::size_t i = 0; i < n; ++i) {
-        firstChoices[i] = !first[i] ? std::vector{nearest[i]}
-                          : held[i] ? std::vector{nearest[i]}
-                                    : around(exact[i], series[i], kFirstReach);
+        // The others' places are filled by their solutions below.
+        firstChoices[i] = first[i] && !held[i] ? around(exact[i], series[i], kFirstReach)
+                                               : std::vector{nearest[i]};
     }
 
     std::vector<StandardValue> best = nearest;
-    Fit bestFit = fitOf(nearest);
+    std::pair<double, double> leastError = errorOf(nearest);
     forEachCombination(firstChoices, [&](const std::vector<StandardValue>& chosen) {
         const std::vector<double> solution =
             nearestSolution(solveStage(topology, valuesOf(chosen), first, *solveFor, exact), exact);
@@ -226,10 +222,10 @@ std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
                 first[i] ? std::vector{chosen[i]} : around(solution[i], series[i], kSolvedReach);
         }
         forEachCombination(rest, [&](const std::vector<StandardValue>& candidate) {
-            const Fit fit = fitOf(candidate);
-            if (fit.betterThan(bestFit)) {
+            const std::pair<double, double> error = errorOf(candidate);
+            if (error < leastError) {
                 best = candidate;
-                bestFit = fit;
+                leastError = error;
             }
         });
     });

@@ -87,6 +87,24 @@ TEST(BestFit, BringsTheHighestQStageOfChebyshev8Home) {
     EXPECT_LT(worstPercent(fit.stages[3]), 2.48 / 3);
 }
 
+// A passive section with L fixed at 10 mH and C from E12 has its fn set by
+// the C chosen, and many resistors share that worst error: the fit still
+// takes the R that gives Q best, within half the widest E96 step
+// (sqrt(137 / 133) = 1.0149).
+TEST(BestFit, WhereAHeldPartSetsFnQIsStillFitted) {
+    for (const testing::SurveyDesign& d : testing::roundingSurvey()) {
+        if (d.parts.topology != kindOf<Passive> || !d.fixed[1] || d.parts.values[1] != 10e-3) {
+            continue;
+        }
+        const StandardBuild fit = chooseStandardValues(d.parts, {Series::E96, Series::E12},
+                                                       Rounding::BestFit, {d.fixed, {}});
+        for (const StageRow& stage : fit.stages) {
+            EXPECT_LE(std::fabs(*stage.qualityDeviationPercent), 1.49)
+                << d.name << ", Unit " << stage.stage;
+        }
+    }
+}
+
 struct HeldCase {
     const char* name;
     TopologyKind topology;

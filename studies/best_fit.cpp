@@ -152,9 +152,9 @@ StageEvaluator idealStage(TopologyKind topology) {
     };
 }
 
-double worstFigureError(const BiquadFigures& figures, const BiquadFigures& target) {
-    return std::max(std::fabs(figures.naturalFrequency / target.naturalFrequency - 1),
-                    std::fabs(figures.quality / target.quality - 1));
+FigureErrors figureErrors(const BiquadFigures& figures, const BiquadFigures& target) {
+    return {std::fabs(figures.naturalFrequency / target.naturalFrequency - 1),
+            std::fabs(figures.quality / target.quality - 1)};
 }
 
 std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
@@ -192,10 +192,9 @@ std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
         if (!f) {
             return std::pair{kNoFit, kNoFit};
         }
-        const double fn = std::fabs(f->naturalFrequency / target->naturalFrequency - 1);
-        const double q = std::fabs(f->quality / target->quality - 1);
+        const FigureErrors e = figureErrors(*f, *target);
         const double g = std::fabs(passBandGain(topology, v) / gain - 1);
-        return std::pair{std::max({fn, q, g}), fn + q + g};
+        return std::pair{std::max(e.worst(), g), e.frequency + e.quality + g};
     };
 
     std::vector<bool> held(n);

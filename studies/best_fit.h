@@ -21,8 +21,15 @@ using StageEvaluator = std::function<std::optional<BiquadFigures>(std::span<cons
 // The topology's own formulas: the figures with an ideal op-amp.
 StageEvaluator idealStage(TopologyKind topology);
 
-// The larger of the relative errors of fn and of Q against the target's.
-double worstFigureError(const BiquadFigures& figures, const BiquadFigures& target);
+// How far a stage's figures lie from the target's: the magnitudes of the
+// relative errors of fn and of Q.
+struct FigureErrors {
+    double frequency;
+    double quality;
+
+    double worst() const { return frequency > quality ? frequency : quality; }
+};
+FigureErrors figureErrors(const BiquadFigures& figures, const BiquadFigures& target);
 
 // A stage's parts from their series as one picks them by hand: the parts of
 // the coarser series first (the capacitors of an active stage; of a passive

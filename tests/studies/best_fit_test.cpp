@@ -166,8 +166,8 @@ TEST(BestFit, AimsAtWhatTheEvaluatorGives) {
             return std::span<const double>(b.chosenValues).subspan(stage * n, n);
         };
         const BiquadFigures target = *real(design.stageValues(stage));
-        EXPECT_LE(worstFigureError(*real(part(withReal)), target),
-                  worstFigureError(*real(part(nearest)), target))
+        EXPECT_LE(figureErrors(*real(part(withReal)), target).worst(),
+                  figureErrors(*real(part(nearest)), target).worst())
             << "Unit " << stage;
     }
 }

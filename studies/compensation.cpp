@@ -185,7 +185,7 @@ std::optional<Compensation> compensateDesign(const DesignParts& design, int meth
     if (!hasOpAmp(design.topology) || opAmp.ideal() || modelProblem(opAmp)) {
         return std::nullopt;
     }
-    Compensation c{design, {}, std::nullopt};
+    Compensation c{opAmp, design, {}, std::nullopt};
     const std::size_t n = partSpecs(design.topology).size();
     for (int s = 0; s < design.stageCount(); ++s) {
         const auto values = compensatedStage(design.topology, method, design.stageValues(s), opAmp);

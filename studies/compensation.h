@@ -45,6 +45,8 @@ std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int m
                                                     const OpAmpModel& opAmp);
 
 struct Compensation {
+    // The op-amp compensated for.
+    OpAmpModel opAmp;
     // Every stage's compensated values; a stage without keeps its exact ones.
     DesignParts design;
     std::vector<int> unsolvedStages;

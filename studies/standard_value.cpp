@@ -135,4 +135,22 @@ RoundedValue nearestStandardValue(double value, Series series) {
     return {fromDigits(chosen, exponent), ValueFault::None};
 }
 
+std::optional<StandardValue> steppedStandardValue(StandardValue member, Series series, int steps) {
+    const std::span<const int> members = seriesSignificands(series);
+    const auto at = std::find(members.begin(), members.end(), member.significand);
+    if (at == members.end()) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<int>(members.size());
+    const int place = static_cast<int>(at - members.begin()) + steps;
+    // Floor division: the decades moved, and the place within the decade.
+    const int decades = place >= 0 ? place / size : -((size - 1 - place) / size);
+    const StandardValue stepped = fromDigits(
+        members[static_cast<std::size_t>(place - decades * size)], member.exponent + decades);
+    if (stepped.value < kLowestRoundable || stepped.value >= kRoundableLimit) {
+        return std::nullopt;
+    }
+    return stepped;
+}
+
 }  // namespace tessaron

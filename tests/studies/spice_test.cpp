@@ -80,11 +80,17 @@ std::vector<std::pair<const char*, CircuitModel>> modelsFor(TopologyKind topolog
     return {{"ideal op-amp", first}, {"real op-amp", second}};
 }
 
+// The standard values each part rounded alone and fitted stage by stage.
 TEST_F(SpiceTest, NgspiceAgreesWithEveryDesignExactAndStandard) {
     for (const testing::NamedDesign& d : testing::everyDesign()) {
-        const StandardBuild build = chooseStandardValues(d.parts, {Series::E24, Series::E12});
-        for (const auto& [valuesName, values] :
-             {std::pair{"exact", d.parts.values}, {"standard", build.chosenValues}}) {
+        const SeriesChoice series{Series::E24, Series::E12};
+        const StandardBuild build = chooseStandardValues(d.parts, series);
+        const StandardBuild fit =
+            chooseStandardValues(d.parts, series, Rounding::BestFit,
+                                 {partsFixedBy(d.parts.topology, 1, d.parts.stageCount()), {}});
+        for (const auto& [valuesName, values] : {std::pair{"exact", d.parts.values},
+                                                 {"standard", build.chosenValues},
+                                                 {"best fit", fit.chosenValues}}) {
             for (const auto& [modelName, model] : modelsFor(d.parts.topology)) {
                 SCOPED_TRACE(d.name + ", " + valuesName + ", " + modelName);
                 const auto netlist = spiceNetlist(d.parts.topology, values, model, kSweep);

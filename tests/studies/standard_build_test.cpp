@@ -267,6 +267,25 @@ TEST(StandardBuild, BadValuesAreNamedAndGoNoFurther) {
     }
 }
 
+// A stage with a part that cannot be rounded is not fitted: it keeps each
+// part's own rounding and faults, and the good stage beside it is fitted.
+TEST(StandardBuild, BestFitLeavesABadStageAsNearestRoundingHasIt) {
+    DesignParts design = butterworth2MultipleFeedback();
+    design.values.insert(design.values.end(), {10000, 0, -10000, 1e-8, 1e-30});
+    const StandardBuild nearest = chooseStandardValues(design, {});
+    const StandardBuild fit = chooseStandardValues(design, {}, Rounding::BestFit);
+    ASSERT_EQ(fit.faults.size(), nearest.faults.size());
+    for (std::size_t i = 0; i < fit.faults.size(); ++i) {
+        EXPECT_EQ(faultMessage(fit.faults[i]), faultMessage(nearest.faults[i]));
+    }
+    const auto stage = [](const StandardBuild& b, int s) {
+        return std::vector<double>(b.chosenValues.begin() + s * 5,
+                                   b.chosenValues.begin() + s * 5 + 5);
+    };
+    EXPECT_EQ(stage(fit, 1), stage(nearest, 1));
+    EXPECT_NE(stage(fit, 0), stage(nearest, 0));
+}
+
 // The exact path accepts a negative Rx (its figures are those of the positive
 // value); no part of it can be bought.
 TEST(StandardBuild, NegativeDesignCannotBeRounded) {
@@ -293,6 +312,8 @@ TEST(StandardBuild, LeavesTheControlWordAndNoFaultBehind) {
     expectUntouched("designParts");
     const StandardBuild build = chooseStandardValues(design, {});
     expectUntouched("chooseStandardValues");
+    chooseStandardValues(design, {}, Rounding::BestFit);
+    expectUntouched("chooseStandardValues, best fit");
     const std::vector<Biquad> standard = cascadeBiquads(design.topology, build.chosenValues);
     expectUntouched("cascadeBiquads");
     const std::vector<Biquad> exact = designBiquads(design);

@@ -178,3 +178,39 @@ TEST(NearestStandardValue, ExactKeepsTheValue) {
 
 }  // namespace
 }  // namespace tessaron
+
+namespace tessaron {
+namespace {
+
+struct StepCase {
+    StandardValue from;
+    Series series;
+    int steps;
+    std::optional<double> expected;
+};
+
+TEST(SteppedStandardValue, WalksTheSeriesAcrossDecades) {
+    const StepCase cases[] = {
+        {fromDigits(82, -10), Series::E12, 1, 1e-8},      // 8.2 nF, then 10 nF
+        {fromDigits(10, -9), Series::E12, -1, 8.2e-9},    // and back
+        {fromDigits(10, -9), Series::E12, -13, 8.2e-10},  // a decade and one more down
+        {fromDigits(976, 1), Series::E96, 2, 1.02e4},     // 9.76 k, 10 k, 10.2 k
+        {fromDigits(47, 3), Series::E6, 0, 4.7e4},
+        {fromDigits(47, 3), Series::E96, 1, std::nullopt},     // 47 is not of E96
+        {fromDigits(10, -21), Series::E12, -1, std::nullopt},  // below 1E-20
+        {fromDigits(82, 19), Series::E12, 1, std::nullopt},    // 1E21 and above
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.value << " " << c.steps << " in " << seriesName(c.series));
+        const std::optional<StandardValue> stepped =
+            steppedStandardValue(c.from, c.series, c.steps);
+        ASSERT_EQ(stepped.has_value(), c.expected.has_value());
+        if (stepped) {
+            EXPECT_EQ(stepped->value, *c.expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaron

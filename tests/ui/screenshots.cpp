@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -258,6 +259,16 @@ int main(int argc, char** argv) {
     }
     buildViews->setCurrentIndex(0);
     build.findChild<QCheckBox*>("Compensate")->setChecked(false);
+    // The same design with the ideal op-amp and its values fitted stage by
+    // stage: each stage's fn and Q errors in the table, the last stage's too.
+    build.findChild<QRadioButton*>("AsDesigned")->click();
+    build.findChild<QComboBox*>("Rounding")->setCurrentText("Best fit");
+    build.findChild<QTableWidget*>("Table")->scrollToBottom();
+    waitForBand(build);
+    if (!saveSideBySide(window, build, output, "best_fit")) {
+        return 1;
+    }
+    build.findChild<QComboBox*>("Rounding")->setCurrentText("Nearest");
     build.close();
 
     // Each tab's Build window at order 8 on its Schematic view, made large

@@ -8,7 +8,8 @@
 
 namespace tessaron {
 
-std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesChoice series,
+std::variant<std::string, QString> buildNetlist(const TabDesign* design,
+                                                const BuildChoices& choices,
                                                 const ChosenModel& model) {
     if (design == nullptr) {
         return QString("There is no design yet.");
@@ -19,9 +20,9 @@ std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesC
     if (!model.model) {
         return model.problem;
     }
+    const DesignParts& parts = *design->parts;
     const std::optional<Compensation> compensation = chosenCompensation(*design, model);
-    const DesignParts& parts = compensation ? compensation->design : *design->parts;
-    const StandardBuild build = chooseStandardValues(parts, series);
+    const StandardBuild build = standardBuild(*design, choices, compensation);
     if (!build.complete()) {
         return qText(faultMessage(build.faults.front()));
     }

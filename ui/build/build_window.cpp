@@ -149,7 +149,7 @@ ChosenModel BuildWindow::model() const {
 }
 
 std::variant<std::string, QString> BuildWindow::netlist() const {
-    return buildNetlist(feed_.lastDesign(topology_), choices().series, model());
+    return buildNetlist(feed_.lastDesign(topology_), choices(), model());
 }
 
 QString BuildWindow::tableText() const {
@@ -193,7 +193,7 @@ void BuildWindow::refresh() {
     // parts, and everything after is of them.
     compensation_ = chosenCompensation(*design, chosen);
     const DesignParts& built = compensation_ ? compensation_->design : parts;
-    const StandardBuild build = chooseStandardValues(built, c.series);
+    const StandardBuild build = standardBuild(*design, c, compensation_);
     model_ = chosen.model.value_or(CircuitModel{});
     opAmpRows_ =
         chosen.model ? opAmpStageRows(built, build, model_.opAmp) : std::vector<OpAmpStageRow>{};

@@ -243,7 +243,7 @@ void studyBuild(Reached& reached, const DesignParts& design, const SeriesChoice&
         }
     }
     expectShowable(qualityMoverText(s, designators.parts, separator));
-    expectShowable(partsListCsv(partsList(shown, designators, tolerances)));
+    expectShowable(partsListCsv(partsList(shown, designators, tolerances, opAmp)));
     expectShowable(
         timed("schematic", [&] { return sceneSvg(schematicScene(design.topology, shown)); }));
 

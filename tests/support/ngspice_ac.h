@@ -79,13 +79,16 @@ inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesyste
     return ac;
 }
 
-// The frequencies of the sweep's first `count` points to the last bit rather
-// than their seven printed digits, which the phase of a high Q would feel;
-// each checked against the printed one.
+// The frequencies of the sweep's points to the last bit rather than their
+// seven printed digits, which the phase of a high Q would feel; each checked
+// against the printed one. ngspice spreads a decade sweep's whole steps
+// evenly from start to stop, in the log, so that its last point is the stop.
 inline std::vector<double> sweepFrequencies(const SpiceSweep& sweep, const PrintedAc& ac) {
     std::vector<double> f;
+    const auto steps = static_cast<double>(ac.frequencies.size() - 1);
     for (std::size_t p = 0; p < ac.frequencies.size(); ++p) {
-        f.push_back(sweep.startHz * std::pow(10.0, static_cast<double>(p) / sweep.pointsPerDecade));
+        f.push_back(sweep.startHz *
+                    std::pow(sweep.stopHz / sweep.startHz, static_cast<double>(p) / steps));
         EXPECT_NEAR(ac.frequencies[p] / f.back(), 1, 1e-6);
     }
     return f;

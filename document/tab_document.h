@@ -11,13 +11,10 @@
 #include "engine/topologies.h"
 #include "studies/e_series.h"
 #include "studies/requirements.h"
+#include "studies/standard_build.h"
 #include "studies/tolerance_band.h"
 
 namespace tessaron {
-
-// How the Build window picks standard values: each part rounded on its own,
-// or the coarser series first and the others fitted to the stage's fn and Q.
-enum class ValueFitting { Nearest, BestFit };
 
 // The Build window's choices for a tab.
 struct BuildDocument {
@@ -27,7 +24,7 @@ struct BuildDocument {
     double capacitorTolerance = 0.05;
     int trials = kDefaultTrials;
     std::uint64_t seed = 1;
-    ValueFitting fitting = ValueFitting::Nearest;
+    Rounding rounding = Rounding::Nearest;
 
     bool operator==(const BuildDocument&) const = default;
 };

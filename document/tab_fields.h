@@ -28,11 +28,8 @@ inline constexpr std::array<Named<Series>, 7> kSeriesNames{{{Series::Exact, "exa
                                                             {Series::E48, "E48"},
                                                             {Series::E96, "E96"},
                                                             {Series::E192, "E192"}}};
-inline constexpr std::array<Named<ValueFitting>, 2> kFittingNames{
-    {{ValueFitting::Nearest, "nearest"}, {ValueFitting::BestFit, "best-fit"}}};
-// The tolerances the Build window offers, relative.
-inline constexpr std::array<double, 7> kToleranceChoices{0.001, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
-inline constexpr int kMostTrials = 100000;
+inline constexpr std::array<Named<Rounding>, 2> kRoundingNames{
+    {{Rounding::Nearest, "nearest"}, {Rounding::BestFit, "best-fit"}}};
 inline constexpr std::uint64_t kLargestSeed = INT_MAX;
 
 // Every field of a tab's document once, with its key in a design file and
@@ -61,7 +58,7 @@ void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
         v.oneOf("capacitor-tolerance", tab.build.capacitorTolerance, kToleranceChoices);
         v.whole("trials", tab.build.trials, 1, kMostTrials);
         v.whole("seed", tab.build.seed, std::uint64_t{0}, kLargestSeed);
-        v.named("values", tab.build.fitting, kFittingNames);
+        v.named("rounding", tab.build.rounding, kRoundingNames);
     });
     v.object("circuit", [&] {
         v.flag("as-built", tab.circuit.asBuilt);

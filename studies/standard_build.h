@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct SeriesChoice {
 };
 
 // Relative tolerances (0.01 is +-1 %); inductors go with resistors.
+// The tolerances a part is chosen with, relative.
+inline constexpr std::array<double, 7> kToleranceChoices{0.001, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
+
 struct ToleranceChoice {
     double resistors = 0.01;
     double capacitors = 0.05;

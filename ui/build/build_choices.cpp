@@ -45,7 +45,7 @@ BuildChoicesPanel::BuildChoicesPanel(QWidget& parent) : QWidget(&parent) {
     capacitorTolerance_ = toleranceBox(*this, "CapacitorTolerance", defaults.tolerances.capacitors);
     trials_ = new QSpinBox(this);
     trials_->setObjectName("Trials");
-    trials_->setRange(1, 100000);
+    trials_->setRange(1, kMostTrials);
     trials_->setValue(defaults.trials);
     seed_ = new QSpinBox(this);
     seed_->setObjectName("Seed");

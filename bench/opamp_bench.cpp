@@ -8,6 +8,7 @@
 #include "bench/filled_tables.h"
 #include "engine/design_parts.h"
 #include "studies/circuit_model.h"
+#include "studies/compensation.h"
 #include "studies/minimum_gbw.h"
 #include "studies/size_design.h"
 #include "studies/standard_build.h"
@@ -50,6 +51,19 @@ void BM_MinimumGbwOfFourStages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MinimumGbwOfFourStages)->Unit(benchmark::kMillisecond);
+
+// Every stage compensated and the deviation left over the charts' 10,000
+// frequencies: what the Build window computes on each change with
+// "Compensate".
+void BM_CompensateFourStages(benchmark::State& state) {
+    const DesignParts design = chebyshev8();
+    const OpAmpModel opAmp = realOpAmp().opAmp;
+    for (auto _ : state) {
+        const auto compensation = compensateDesign(design, 1, opAmp);
+        benchmark::DoNotOptimize(compensation->design.values.data());
+    }
+}
+BENCHMARK(BM_CompensateFourStages)->Unit(benchmark::kMillisecond);
 
 // 500 trials x 10,000 points x order 8, ideal (Arg 0) and real op-amp (Arg
 // 1), on one thread.

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Build window's numbers for an 8th-order design: standard values and
-// their response (one per design or choice of series, on the window's
-// thread), and the Monte Carlo band (off it, on every core).
+// The Build window's numbers for an 8th-order design: standard values, each
+// part rounded alone and the best fit, with their response (one per design
+// or choice of series, on the window's thread), and the Monte Carlo band
+// (off it, on every core).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/design_parts.h"
 #include "studies/cascade_response.h"
 #include "studies/design_biquads.h"
+#include "studies/size_design.h"
 #include "studies/standard_build.h"
 #include "studies/tolerance_band.h"
+#include "tests/support/design_at_1khz.h"
 
 namespace tessaron {
 namespace {
@@ -45,6 +49,26 @@ void BM_StandardValuesAndResponse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StandardValuesAndResponse)->Unit(benchmark::kMillisecond);
+
+// The best fit of every stage of an 8th-order Chebyshev design, "Fix Rx"
+// 10 kOhm ("Fix L" 10 mH), E24 resistors and E12 capacitors, per topology.
+void BM_BestFit(benchmark::State& state) {
+    CoefficientTables tables;
+    tables.Fill();
+    const TopologyKind topology{static_cast<int>(state.range(0))};
+    const DesignParts design =
+        sizeDesign(tables, topology, testing::requestAt1kHz(), 1, Chebyshev, 8);
+    const FitAim aim{partsFixedBy(topology, 1, design.stageCount()), {}};
+    for (auto _ : state) {
+        const StandardBuild build =
+            chooseStandardValues(design, {Series::E24, Series::E12}, Rounding::BestFit, aim);
+        benchmark::DoNotOptimize(build.chosenValues.data());
+    }
+    state.SetLabel(std::string(nameOf(topology)));
+}
+BENCHMARK(BM_BestFit)
+    ->DenseRange(0, static_cast<int>(Topologies::size) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // 500 trials x 10,000 points x order 8 with 1 and 2 threads.
 void BM_ToleranceBand(benchmark::State& state) {

@@ -32,8 +32,8 @@ struct MultipleFeedback {
     // "R1, R2, R3" gives the resistance Rx that method 1 ("Fix Rx") fixes,
     // "C2" the capacitor that method 2 ("Fix C2") fixes.
     static constexpr StageFields kStageFields{{
-        {&DesignRequest::GivenResistance, "Cannot convert RX."},
-        {&DesignRequest::GivenCapacitance, "Cannot convert C2."},
+        {&DesignRequest::GivenResistance, "Cannot convert RX.", 0b00111},
+        {&DesignRequest::GivenCapacitance, "Cannot convert C2.", 0b10000},
     }};
 
     static Stage size(int method, const StageCoefficients& prototype, Extended omega,

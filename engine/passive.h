@@ -34,8 +34,8 @@ struct Passive {
     // "L" gives the inductance that method 1 ("Fix L") fixes, "C" the capacitor
     // that method 2 ("Fix C") fixes.
     static constexpr StageFields kStageFields{{
-        {&DesignRequest::GivenInductance, "Cannot convert L."},
-        {&DesignRequest::GivenCapacitance, "Cannot convert C."},
+        {&DesignRequest::GivenInductance, "Cannot convert L.", 0b010},
+        {&DesignRequest::GivenCapacitance, "Cannot convert C.", 0b100},
     }};
 
     static Stage size(int method, const StageCoefficients& prototype, Extended omega,

@@ -19,6 +19,8 @@ struct FieldTexts {
     std::string fc = "0";
     std::array<std::string, kMaxStages> first{"0", "0", "0", "0"};
     std::array<std::string, kMaxStages> second{"0", "0", "0", "0"};
+
+    bool operator==(const FieldTexts&) const = default;
 };
 
 // Converts a tab's fields into `request`, each stage field into the array its

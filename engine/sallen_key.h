@@ -32,8 +32,8 @@ struct SallenKey {
     // "R1, R2" gives the resistance Rx that method 1 ("Fix Rx") fixes, "C2" the
     // capacitor that method 2 ("Fix C2") fixes.
     static constexpr StageFields kStageFields{{
-        {&DesignRequest::GivenResistance, "Cannot convert RX."},
-        {&DesignRequest::GivenCapacitance, "Cannot convert C2."},
+        {&DesignRequest::GivenResistance, "Cannot convert RX.", 0b0011},
+        {&DesignRequest::GivenCapacitance, "Cannot convert C2.", 0b1000},
     }};
 
     static Stage size(int method, const StageCoefficients& prototype, Extended omega,

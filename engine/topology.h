@@ -25,6 +25,9 @@ namespace tessaron {
 struct StageField {
     std::array<Extended, kMaxStages> DesignRequest::*given;
     std::string_view conversionMessage;  // "Cannot convert RX."
+    // The parts the method sets to this value, bit i for kParts[i]: a part
+    // the user chose, which a rounding keeps where it already can be bought.
+    unsigned fixedParts;
 };
 
 // The first and the second field of a stage page. Method m fixes the

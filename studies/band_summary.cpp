@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "studies/cascade_response.h"
 
@@ -24,6 +25,15 @@ std::optional<double> largestPassbandDistance(std::span<const double> reference,
     return largest;
 }
 
+// 20 log10 |exact / standard| at DC, where both are low-passes.
+std::optional<double> lossAtDc(const FactoredCascade& exact, const FactoredCascade& standard) {
+    if (exact.fault != ResponseFault::None || standard.fault != ResponseFault::None) {
+        return std::nullopt;
+    }
+    const double loss = 20 * std::log10(std::fabs(exact.dcGain / standard.dcGain));
+    return std::isfinite(loss) ? std::optional(loss) : std::nullopt;
+}
+
 }  // namespace
 
 BandSummary summarizeBand(std::span<const Biquad> exact, std::span<const Biquad> standard,
@@ -33,8 +43,8 @@ BandSummary summarizeBand(std::span<const Biquad> exact, std::span<const Biquad>
 }
 
 BandSummary summarizeBand(const FactoredCascade& exact, const FactoredCascade& standard,
-                          const ToleranceBand& band, std::span<const double> frequencies,
-                          double fc) {
+                          const ToleranceBand& band, std::span<const double> frequencies, double fc,
+                          FlatLoss flatLoss) {
     BandSummary summary;
     summary.exactCutoff = halfPowerFrequency(exact, frequencies);
     summary.standardCutoff = halfPowerFrequency(standard, frequencies);
@@ -44,7 +54,16 @@ BandSummary summarizeBand(const FactoredCascade& exact, const FactoredCascade& s
     if (exactResponse.fault != ResponseFault::None) {
         return summary;
     }
-    const std::span<const double> reference = exactResponse.curves.gainDb;
+    std::vector<double> reference = exactResponse.curves.gainDb;
+    if (flatLoss == FlatLoss::Separated) {
+        summary.flatLossDb = lossAtDc(exact, standard);
+        if (!summary.flatLossDb) {
+            return summary;
+        }
+        for (double& gain : reference) {
+            gain -= *summary.flatLossDb;
+        }
+    }
     const CascadeResponse standardResponse = cascadeResponse(standard, frequencies);
     if (standardResponse.fault == ResponseFault::None) {
         const std::span<const double> gain = standardResponse.curves.gainDb;

@@ -2,9 +2,11 @@
 
 #include "studies/build_table.h"
 
+#include <cmath>
 #include <optional>
 
 #include "studies/engineering_text.h"
+#include "studies/opamp_model_text.h"
 #include "studies/printed_text.h"
 
 namespace tessaron {
@@ -31,9 +33,16 @@ std::string decibelText(const std::optional<double>& db, std::string_view decima
     return db ? printed(decimalSeparator, "%.3g dB", *db) : "n/a";
 }
 
+// To the thousandth of a dB, so that no rounding of a lossless circuit's
+// gain shows as a loss of 1e-15 dB, nor as -0.000 dB.
+std::string flatLossText(double db, std::string_view decimalSeparator) {
+    const double thousandths = std::round(db * 1000);
+    return printed(decimalSeparator, "%.3f dB", thousandths == 0 ? 0.0 : thousandths / 1000);
+}
+
 std::string exactPartText(double value, PartKind kind, std::string_view decimalSeparator) {
     if (checkPartValue(value) != ValueFault::None) {
-        return printed(decimalSeparator, "%g ", value) + std::string(unitSymbol(kind));
+        return printed(decimalSeparator, "%g %s", value, std::string(unitSymbol(kind)).c_str());
     }
     return keptValueText(value, unitSymbol(kind), decimalSeparator);
 }
@@ -109,7 +118,9 @@ std::string minimumGbwText(const std::optional<MinimumGbw>& minimum,
         return "n/a";
     }
     if (!minimum->hertz) {
-        return "more than " + keptValueText(kHighestGbwHz, "Hz", decimalSeparator);
+        return minimum->shortfall == GbwShortfall::DcGain
+                   ? "none: DC gain too low"
+                   : "more than " + keptValueText(kHighestGbwHz, "Hz", decimalSeparator);
     }
     return engineeringText(*minimum->hertz, "Hz", decimalSeparator);
 }
@@ -119,8 +130,7 @@ std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpMod
     if (rows.empty()) {
         return {};
     }
-    const std::string text = "Op-amp: GBW " + keptValueText(opAmp.gbwHz, "Hz", decimalSeparator) +
-                             ", A0 " + printed(decimalSeparator, "%g dB", opAmp.dcGainDb) + ".";
+    const std::string text = "Op-amp: " + openLoopText(opAmp, decimalSeparator) + ".";
     std::vector<std::optional<MinimumGbw>> minima;
     for (const OpAmpStageRow& row : rows) {
         minima.push_back(row.standardMinimum);
@@ -130,9 +140,12 @@ std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpMod
         return text;
     }
     const MinimumGbw& needed = *minima[static_cast<std::size_t>(*most)];
+    const std::string unit = " Most GBW needed: Unit " + std::to_string(*most) + ", ";
+    if (!needed.hertz && needed.shortfall == GbwShortfall::DcGain) {
+        return text + unit + "none is enough: the op-amp's DC gain is too low.";
+    }
     const bool enough = needed.hertz && needed.hertz->value <= opAmp.gbwHz;
-    return text + " Most GBW needed: Unit " + std::to_string(*most) + ", " +
-           minimumGbwText(needed, decimalSeparator) +
+    return text + unit + minimumGbwText(needed, decimalSeparator) +
            (enough ? ", within the op-amp's." : ", more than the op-amp's.");
 }
 
@@ -144,18 +157,24 @@ std::string bandSummaryText(const BandSummary& summary, bool withTrials,
         text += ", trials " + frequencyText(summary.lowestTrialCutoff, decimalSeparator) + " to " +
                 frequencyText(summary.highestTrialCutoff, decimalSeparator);
     }
-    text += ". Largest passband gain deviation: standard " +
-            decibelText(summary.standardDeviationDb, decimalSeparator);
+    if (summary.flatLossDb) {
+        text += ". Flat loss, the divider of source and load at DC: " +
+                flatLossText(*summary.flatLossDb, decimalSeparator);
+    }
+    text += summary.flatLossDb ? ". Largest passband deviation of the shape: standard "
+                               : ". Largest passband gain deviation: standard ";
+    text += decibelText(summary.standardDeviationDb, decimalSeparator);
     if (withTrials) {
         text += ", worst trial " + decibelText(summary.worstDeviationDb, decimalSeparator);
     }
     return text + ".";
 }
 
-std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary) {
+std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary,
+                              std::span<const std::string_view> header) {
     std::string text;
-    for (std::size_t i = 0; i < kBuildTableHeader.size(); ++i) {
-        text += std::string(i == 0 ? "" : "\t") + std::string(kBuildTableHeader[i]);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        text += std::string(i == 0 ? "" : "\t") + std::string(header[i]);
     }
     text += '\n';
     for (const BuildTableRow& row : rows) {

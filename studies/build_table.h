@@ -42,24 +42,30 @@ std::vector<BuildTableRow> buildTableRows(const StandardBuild& build,
                                           std::span<const OpAmpStageRow> opAmp = {},
                                           std::span<const Designator> designators = {});
 
-// "1.72 MHz", "more than 100 GHz", or "n/a" where there is no minimum.
+// "1.72 MHz", "more than 100 GHz", "none: DC gain too low" where no GBW is
+// enough for the op-amp's DC gain, or "n/a" where there is no minimum.
 std::string minimumGbwText(const std::optional<MinimumGbw>& minimum,
                            std::string_view decimalSeparator);
 
 // What the summary adds for the real op-amp, from the standard values:
 // "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 3, 1.72 MHz, more
-// than the op-amp's." Empty without rows.
+// than the op-amp's.", or "... Unit 3, none is enough: the op-amp's DC gain
+// is too low." Empty without rows.
 std::string opAmpSummaryText(std::span<const OpAmpStageRow> rows, const OpAmpModel& opAmp,
                              std::string_view decimalSeparator);
 
 // "-3 dB: exact 1 kHz, standard 1.01 kHz, trials 985 Hz to 1.03 kHz. Largest
 // passband gain deviation: standard 0.05 dB, worst trial 0.41 dB." Without a
-// band (`withTrials` false) the trials' parts are left out.
+// band (`withTrials` false) the trials' parts are left out. A flat loss is
+// said on its own, and the deviations then are the shape's: "Flat loss, the
+// divider of source and load at DC: 0.621 dB. Largest passband deviation of
+// the shape: standard 0.05 dB, worst trial 0.41 dB."
 std::string bandSummaryText(const BandSummary& summary, bool withTrials,
                             std::string_view decimalSeparator);
 
 // The header, the rows and the summary as tab-separated lines, which a
 // spreadsheet pastes into cells.
-std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary);
+std::string tabSeparatedTable(const std::vector<BuildTableRow>& rows, std::string_view summary,
+                              std::span<const std::string_view> header = kBuildTableHeader);
 
 }  // namespace tessaron

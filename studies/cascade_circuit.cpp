@@ -31,7 +31,8 @@ void addStage(CascadeCircuit& circuit, int stage, std::span<const double> values
     for (std::size_t i = 0; i < T::kParts.size(); ++i) {
         const PartSpec& part = T::kParts[i];
         circuit.elements.push_back(
-            {part.name, part.kind, node(part.from), node(part.to), values[i], stage});
+            {part.name, part.kind, node(part.from), node(part.to), values[i], stage,
+             stage * static_cast<int>(T::kParts.size()) + static_cast<int>(i)});
     }
     if constexpr (T::kOpAmp.has_value()) {
         const OpAmpPins pins = *T::kOpAmp;
@@ -57,8 +58,8 @@ CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> val
     if (termination.hasSource()) {
         circuit.input = 2;
         circuit.nodes.push_back({NodeRole::Input, -1, {}});
-        circuit.elements.push_back(
-            {"RS", PartKind::Resistor, circuit.source, circuit.input, termination.sourceOhms, -1});
+        circuit.elements.push_back({"RS", PartKind::Resistor, circuit.source, circuit.input,
+                                    termination.sourceOhms, -1, -1});
     }
     circuit.output = circuit.input;
     withTopology(topology, [&]<Topology T>() {
@@ -69,7 +70,7 @@ CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> val
     circuit.nodes[static_cast<std::size_t>(circuit.output)].role = NodeRole::Output;
     if (termination.hasLoad()) {
         circuit.elements.push_back(
-            {"RL", PartKind::Resistor, circuit.output, 0, termination.loadOhms, -1});
+            {"RL", PartKind::Resistor, circuit.output, 0, termination.loadOhms, -1, -1});
     }
     return circuit;
 }

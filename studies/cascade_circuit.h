@@ -36,7 +36,9 @@ struct CircuitNode {
 };
 
 // A part between two nodes; stage -1 for the termination's resistors, which
-// are named "RS" and "RL".
+// are named "RS" and "RL". `part` is its place among the design's values
+// (every stage's, in the order of partSpecs), and so among its designators;
+// -1 for the termination's.
 struct CircuitElement {
     std::string_view name;
     PartKind kind;
@@ -44,6 +46,7 @@ struct CircuitElement {
     int to;
     double value;
     int stage;
+    int part;
 };
 
 struct CircuitOpAmp {

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+
+#include "studies/printed_text.h"
 
 namespace tessaron {
 namespace {
@@ -64,6 +67,9 @@ std::string placePoint(std::string digits, int point, std::string_view separator
 
 std::string engineeringText(const StandardValue& value, std::string_view unit,
                             std::string_view decimalSeparator) {
+    if (!value.fromSeries() && !std::isfinite(value.value)) {
+        return unshowableNumberText(value.value);
+    }
     const Decimal d = decimalOf(value);
     const int leading = d.exponent + static_cast<int>(d.digits.size()) - 1;
     const int group = floorDiv3(leading) * 3;

@@ -13,7 +13,8 @@ namespace tessaron {
 // and Z (1E21): "10 kΩ", "5.6 nF", "4.7 mH", "4.75 kΩ". A series value shows
 // its own digits without trailing zeros; a kept value shows six significant
 // digits ("5.63928 nF"). Outside the prefixes the power of ten is written out
-// ("1.2E-24 F").
+// ("1.2E-24 F"). A kept value that is not finite says so in words
+// (unshowableNumberText).
 std::string engineeringText(const StandardValue& value, std::string_view unit,
                             std::string_view decimalSeparator = ".");
 

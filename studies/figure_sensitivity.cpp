@@ -2,6 +2,7 @@
 
 #include "studies/figure_sensitivity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -14,10 +15,15 @@ namespace {
 // fn = 1 / (2 pi sqrt(R2 R3 C1 C2)): -1/2 to every part but R1.
 // Q = sqrt(C1 / C2) / D, D = a + b + c with a = sqrt(R2 R3) / R1,
 // b = sqrt(R2 / R3), c = sqrt(R3 / R2): S = -d ln D / d ln x, that is
-// R1: a / D, R2: -(a + b - c) / 2D, R3: -(a - b + c) / 2D.
+// R1: a / D, R2: -(a + b - c) / 2D, R3: -(a - b + c) / 2D. Only the ratios
+// of a, b and c count, so they are taken from their logarithms less the
+// largest: no product or ratio of values far apart overflows.
 std::vector<FigureSensitivity> multipleFeedback(std::span<const double> v) {
-    const double R1 = v[0], R2 = v[1], R3 = v[2];
-    const double a = std::sqrt(R2 * R3) / R1, b = std::sqrt(R2 / R3), c = std::sqrt(R3 / R2);
+    const double lnR1 = std::log(v[0]), lnR2 = std::log(v[1]), lnR3 = std::log(v[2]);
+    const double lnA = (lnR2 + lnR3) / 2 - lnR1, lnB = (lnR2 - lnR3) / 2, lnC = -lnB;
+    const double largest = std::max({lnA, lnB, lnC});
+    const double a = std::exp(lnA - largest), b = std::exp(lnB - largest),
+                 c = std::exp(lnC - largest);
     const double D = a + b + c;
     return {{0, a / D},
             {-0.5, -(a + b - c) / (2 * D)},
@@ -29,10 +35,12 @@ std::vector<FigureSensitivity> multipleFeedback(std::span<const double> v) {
 // fn = 1 / (2 pi sqrt(R1 R2 C1 C2)): -1/2 to every part.
 // Q = 1 / (p + q), p = sqrt(R1 C2 / (R2 C1)), q = sqrt(R2 C2 / (R1 C1)):
 // R1: (q - p) / 2(p + q), R2: (p - q) / 2(p + q), C1: +1/2, C2: -1/2.
+// As q / p = R2 / R1, (q - p) / (p + q) = (R2 - R1) / (R2 + R1), taken as the
+// smaller over the larger so that no values far apart overflow.
 std::vector<FigureSensitivity> sallenKey(std::span<const double> v) {
-    const double R1 = v[0], R2 = v[1], C1 = v[2], C2 = v[3];
-    const double p = std::sqrt((R1 * C2) / (R2 * C1)), q = std::sqrt((R2 * C2) / (R1 * C1));
-    const double half = (q - p) / (2 * (p + q));
+    const double R1 = v[0], R2 = v[1];
+    const double ratio = R1 >= R2 ? R2 / R1 : R1 / R2;
+    const double half = (R1 >= R2 ? ratio - 1 : 1 - ratio) / (2 * (1 + ratio));
     return {{-0.5, half}, {-0.5, -half}, {-0.5, 0.5}, {-0.5, -0.5}};
 }
 

@@ -2,6 +2,9 @@
 
 #include "studies/minimum_gbw.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -12,29 +15,63 @@
 namespace tessaron {
 namespace {
 
-// The bisection stops when its bounds are this close: far closer than the
-// 1e-3 to 1e-2 between neighbouring 3-digit numbers.
-constexpr double kBisectionRatio = 1 + 1e-4;
+// The steps down from the highest GBW: an eighth of a decade (10^(1/8)). For
+// every stage of every design the window offers at 1 kHz, at A0 from 40 to
+// 160 dB and 0 to 10 pF, every GBW a hundredth of a decade apart from the
+// minimum up met the figures: no step went past one that misses. Where the
+// GBW has not yet moved either figure by a hundredth of the tolerance from
+// where it is at the highest GBW, the step is a decade: there the op-amp's
+// shift of the stage's poles grows as 1 / GBW, so a decade lower it is still
+// a tenth of the tolerance, and a stage far below the highest GBW is reached
+// in about as many steps as decades.
+constexpr double kFineStep = 1.333521432163324;
+constexpr double kCoarseStep = 10;
+constexpr double kSettled = kGbwTolerance / 100;
 
-// The next 3-digit number after v.
+// The next 3-digit number after v, and the one before.
 StandardValue nextThreeDigits(const StandardValue& v) {
     return v.significand == 999 ? fromDigits(100, v.exponent + 1)
                                 : fromDigits(v.significand + 1, v.exponent);
 }
 
-// The lowest 3-digit number above x > 0: 100 to 999 times a power of ten.
+StandardValue previousThreeDigits(const StandardValue& v) {
+    return v.significand == 100 ? fromDigits(999, v.exponent - 1)
+                                : fromDigits(v.significand - 1, v.exponent);
+}
+
+// The lowest 3-digit number above x, for any positive finite x: from x's
+// own digits rounded to three ("1.72e-98"), which is at most a step away
+// from it on either side. Dividing by a power of ten instead would leave
+// the powers a double holds exactly, or the range of double itself.
 StandardValue threeDigitsAbove(double x) {
-    int exponent = static_cast<int>(std::floor(std::log10(x))) - 2;
-    // log10 may land a decade off next to a power of ten.
-    const double digits = x / fromDigits(1, exponent).value;
-    exponent += digits >= 1000 ? 1 : digits < 100 ? -1 : 0;
-    const auto below = static_cast<int>(std::floor(x / fromDigits(1, exponent).value));
-    StandardValue v = nextThreeDigits(fromDigits(below, exponent));
+    std::array<char, 32> text{};
+    const char* end =
+        std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::scientific, 2)
+            .ptr;
+    const int significand = (text[0] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
+    const char* power = text.data() + 5;  // past "d.dde"
+    power += *power == '+' ? 1 : 0;
+    int exponent = 0;
+    std::from_chars(power, end, exponent);
+    StandardValue v = fromDigits(significand, exponent - 2);
+    while (previousThreeDigits(v).value > x) {
+        v = previousThreeDigits(v);
+    }
     while (!(v.value > x)) {
         v = nextThreeDigits(v);
     }
     return v;
 }
+
+// fn and Q with the real op-amp relative to the ideal op-amp's, less 1.
+struct Deviation {
+    double naturalFrequency;
+    double quality;
+
+    bool within() const {
+        return std::fabs(naturalFrequency) <= kGbwTolerance && std::fabs(quality) <= kGbwTolerance;
+    }
+};
 
 class StageCheck {
   public:
@@ -44,13 +81,20 @@ class StageCheck {
         opAmp_.kind = OpAmpKind::Real;
     }
 
-    bool within(double gbwHz) {
+    // Empty where the stage cannot be solved at that GBW.
+    std::optional<Deviation> deviation(double gbwHz) {
         opAmp_.gbwHz = gbwHz;
         const auto figures = stageFigures(topology_, values_, opAmp_);
-        return figures &&
-               std::fabs(figures->naturalFrequency / ideal_.naturalFrequency - 1) <=
-                   kGbwTolerance &&
-               std::fabs(figures->quality / ideal_.quality - 1) <= kGbwTolerance;
+        if (!figures) {
+            return std::nullopt;
+        }
+        return Deviation{figures->naturalFrequency / ideal_.naturalFrequency - 1,
+                         figures->quality / ideal_.quality - 1};
+    }
+
+    bool within(double gbwHz) {
+        const auto d = deviation(gbwHz);
+        return d && d->within();
     }
 
   private:
@@ -59,6 +103,15 @@ class StageCheck {
     OpAmpModel opAmp_;
     BiquadFigures ideal_;
 };
+
+// Why the highest GBW misses: would it do with the highest DC gain?
+GbwShortfall shortfall(TopologyKind topology, std::span<const double> values, OpAmpModel opAmp,
+                       const BiquadFigures& ideal) {
+    opAmp.dcGainDb = kHighestDcGainDb;
+    return StageCheck(topology, values, opAmp, ideal).within(kHighestGbwHz)
+               ? GbwShortfall::DcGain
+               : GbwShortfall::Bandwidth;
+}
 
 }  // namespace
 
@@ -75,32 +128,51 @@ std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const doub
     if (!ideal) {
         return std::nullopt;
     }
-    StageCheck check(topology, stageValues, opAmp, *ideal);
-    // With a modest A0 the finite gain alone can move Q by more than 1 % at
-    // the highest GBW, while lower down the GBW's own shift cancels it: look
-    // down in steps of 5 % for a GBW that meets the figures before giving up.
-    double hi = kHighestGbwHz;
-    while (!check.within(hi) && hi > ideal->naturalFrequency) {
-        hi /= 1.05;
+    StageCheck check(topology, stageValues, model, *ideal);
+    const std::optional<Deviation> highest = check.deviation(kHighestGbwHz);
+    if (!highest || !highest->within()) {
+        return MinimumGbw{std::nullopt, shortfall(topology, stageValues, model, *ideal)};
     }
-    if (!check.within(hi)) {
-        return MinimumGbw{};
+    // The figures can leave the tolerance and come back as the GBW falls (with
+    // a modest A0 the GBW's own shift of Q cancels the finite gain's in a
+    // narrow window): step down from the highest GBW to the first one that
+    // misses, so that every GBW above the minimum meets them, then bisect
+    // between it and the step above. Both go over 3-digit numbers, so the
+    // minimum is one that was seen to meet them and the one below it one that
+    // was seen to miss: a stage that the model solves at some GBWs and not at
+    // others in between gets no number it was not checked at. Below the
+    // stage's own fn an op-amp has no gain left to spare, so the search ends
+    // a million times lower.
+    const StandardValue lowest = threeDigitsAbove(
+        std::max(ideal->naturalFrequency * 1e-6, std::numeric_limits<double>::min()));
+    const auto settled = [&](const Deviation& d) {
+        return std::fabs(d.naturalFrequency - highest->naturalFrequency) <= kSettled &&
+               std::fabs(d.quality - highest->quality) <= kSettled;
+    };
+    StandardValue hi = fromDigits(100, 9);  // kHighestGbwHz
+    StandardValue lo = hi;
+    for (Deviation at = *highest;;) {
+        if (!(hi.value > lowest.value)) {
+            return MinimumGbw{hi};
+        }
+        lo = threeDigitsAbove(hi.value / (settled(at) ? kCoarseStep : kFineStep));
+        lo = lo.value < lowest.value ? lowest : lo;
+        const std::optional<Deviation> there = check.deviation(lo.value);
+        if (!there || !there->within()) {
+            break;
+        }
+        hi = lo;
+        at = *there;
     }
-    // Below the stage's own fn an op-amp has no gain left to spare there;
-    // should it meet the figures even so, look further down.
-    double lo = ideal->naturalFrequency;
-    while (check.within(lo) && lo > ideal->naturalFrequency * 1e-6) {
-        lo /= 10;
+    for (;;) {
+        const StandardValue above = nextThreeDigits(lo);
+        if (above.significand == hi.significand && above.exponent == hi.exponent) {
+            return MinimumGbw{hi};
+        }
+        StandardValue middle = threeDigitsAbove(std::sqrt(lo.value) * std::sqrt(hi.value));
+        middle = middle.value < hi.value ? middle : previousThreeDigits(hi);
+        (check.within(middle.value) ? hi : lo) = middle;
     }
-    while (hi > lo * kBisectionRatio) {
-        const double middle = std::sqrt(lo * hi);
-        (check.within(middle) ? hi : lo) = middle;
-    }
-    StandardValue candidate = threeDigitsAbove(lo);
-    if (!check.within(candidate.value)) {
-        candidate = nextThreeDigits(candidate);
-    }
-    return MinimumGbw{candidate};
 }
 
 std::vector<std::optional<MinimumGbw>> minimumGbws(TopologyKind topology,

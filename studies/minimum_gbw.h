@@ -18,21 +18,27 @@ inline constexpr double kHighestGbwHz = 100e9;
 // How far a stage's fn and Q may move from the ideal op-amp's: 1 %.
 inline constexpr double kGbwTolerance = 0.01;
 
-// The smallest GBW at which a stage's fn and Q (stageFigures) both stay
-// within kGbwTolerance of the ideal op-amp's, as 3 significant digits: the
-// least such number that meets it. Empty `hertz` when not even kHighestGbwHz
-// does.
+// Why a stage has no minimum GBW: the op-amp's DC gain alone moves fn or Q
+// beyond kGbwTolerance (with the highest DC gain the highest GBW would do),
+// or the stage needs more than kHighestGbwHz.
+enum class GbwShortfall { DcGain, Bandwidth };
+
+// The GBW above which a stage's fn and Q (stageFigures) both stay within
+// kGbwTolerance of the ideal op-amp's at every GBW up to kHighestGbwHz, as 3
+// significant digits: the least such number that meets it. Empty `hertz`,
+// and why, when not even kHighestGbwHz does.
 struct MinimumGbw {
     std::optional<StandardValue> hertz;
+    GbwShortfall shortfall = GbwShortfall::Bandwidth;  // where hertz is empty
 
     bool reachable() const { return hertz.has_value(); }
 };
 
 // Found on the model with the op-amp's A0 and input capacitance (its GBW is
-// what is looked for): a bisection in log GBW down to a part in 10^4, then
-// the 3-digit number just above the lower bound or the next one, checked on
-// the model. Empty where the stage has no op-amp, a part or the model cannot
-// be used, or the ideal stage has no fn and Q.
+// what is looked for): steps down from kHighestGbwHz over 3-digit numbers to
+// the first that misses, then a bisection over the 3-digit numbers between it
+// and the step above, each checked on the model. Empty where the stage has no op-amp, a part or the
+// model cannot be used, or the ideal stage has no fn and Q.
 std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const double> stageValues,
                                      const OpAmpModel& opAmp);
 

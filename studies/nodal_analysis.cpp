@@ -18,12 +18,23 @@ using DoubleComplex = std::complex<double>;
 // (G + s C) x = -(g + s c): the source's node is known, V = 1, so its
 // column (g in G, c in C) moves to the right-hand side and its own row
 // (whatever current the source gives) goes. `output` is the output's unknown.
+// An element's part of G + s C, y u u^T (times s in C) with u = e(first) -
+// e(second) over the unknowns (-1 for none), and d ln y / d ln(its value).
+struct ElementStamp {
+    Eigen::Index first;
+    Eigen::Index second;
+    bool capacitance;
+    double y;
+    double logSlope;
+};
+
 struct NodalSystem {
     Eigen::MatrixXd G;
     Eigen::MatrixXd C;
     Eigen::VectorXd g;
     Eigen::VectorXd c;
     Eigen::Index output = 0;
+    std::vector<ElementStamp> elements;  // in the order of the circuit's
 };
 
 class Stamper {
@@ -101,9 +112,11 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
         switch (e.kind) {
             case PartKind::Resistor:
                 stamp.admittance(false, e.from, e.to, 1 / e.value);
+                s.elements.push_back({stamp.at(e.from), stamp.at(e.to), false, 1 / e.value, -1});
                 break;
             case PartKind::Capacitor:
                 stamp.admittance(true, e.from, e.to, e.value);
+                s.elements.push_back({stamp.at(e.from), stamp.at(e.to), true, e.value, 1});
                 break;
             case PartKind::Inductor: {
                 // V(from) - V(to) - s L I = 0.
@@ -111,6 +124,7 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
                 stamp.add(false, j, e.from, 1);
                 stamp.add(false, j, e.to, -1);
                 stamp.add(true, j, j, -e.value);
+                s.elements.push_back({j, -1, true, -e.value, 1});
                 break;
             }
         }
@@ -168,7 +182,32 @@ std::vector<double> interpolated(const std::vector<DoubleComplex>& values,
     return c;
 }
 
+Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
+    Eigen::VectorXcd u = Eigen::VectorXcd::Zero(size);
+    if (e.first >= 0) {
+        u(e.first) = 1;
+    }
+    if (e.second >= 0) {
+        u(e.second) = -1;
+    }
+    return u;
+}
+
 }  // namespace
+
+std::vector<DoubleComplex> determinantSlopes(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
+                                             DoubleComplex s) {
+    const NodalSystem system = nodalSystem(circuit, opAmp);
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(system.G.cast<DoubleComplex>() +
+                                                   s * system.C.cast<DoubleComplex>());
+    std::vector<DoubleComplex> slopes;
+    for (const ElementStamp& e : system.elements) {
+        const Eigen::VectorXcd u = stampVector(e, system.G.rows());
+        const DoubleComplex y = e.capacitance ? s * e.y : DoubleComplex(e.y);
+        slopes.push_back(e.logSlope * y * u.dot(lu.solve(u)));
+    }
+    return slopes;
+}
 
 RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
                                   double scale) {

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <complex>
 #include <vector>
 
 #include "studies/cascade_circuit.h"
@@ -31,5 +32,13 @@ struct RationalTransfer {
 // interpolation is as well conditioned as it can be.
 RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
                                   double scale);
+
+// How det(G + s C) of the same system changes with each element at a
+// complex frequency s (rad/s): d ln det / d ln(its value), in the order of
+// circuit.elements. An element's stamp is of rank one, y u u^T, so each is
+// exact to rounding: (d ln y / d ln value) y u^T (G + s C)^-1 u.
+std::vector<std::complex<double>> determinantSlopes(const CascadeCircuit& circuit,
+                                                    const OpAmpModel& opAmp,
+                                                    std::complex<double> s);
 
 }  // namespace tessaron

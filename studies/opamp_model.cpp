@@ -13,8 +13,6 @@
 namespace tessaron {
 namespace {
 
-constexpr double kHighestDcGainDb = 200;
-
 template <class Check>
 FieldReading readField(std::string_view text, std::string_view decimalSeparator,
                        std::string_view what, Check check) {

@@ -12,6 +12,7 @@ enum class OpAmpKind { Ideal, Real };
 
 inline constexpr double kDefaultDcGainDb = 100;
 inline constexpr double kDefaultGbwHz = 1e6;
+inline constexpr double kHighestDcGainDb = 200;
 
 // The op-amp of every active stage. Ideal is the infinite gain the design
 // assumes; Real is the dominant-pole open loop

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "studies/opamp_model_text.h"
+
 namespace tessaron {
 namespace {
 
@@ -64,7 +66,7 @@ void addToRows(std::vector<PartsListRow>& rows, PartsListRow part) {
 
 std::vector<PartsListRow> partsList(std::span<const ShownPart> parts,
                                     const CircuitDesignators& designators,
-                                    ToleranceChoice tolerances) {
+                                    ToleranceChoice tolerances, const OpAmpModel& opAmp) {
     if (parts.size() != designators.parts.size()) {
         throw std::invalid_argument("A parts list needs one designator per part");
     }
@@ -79,8 +81,9 @@ std::vector<PartsListRow> partsList(std::span<const ShownPart> parts,
                          part.series,
                          tolerances.of(part.kind)});
     }
-    for (const Designator& opAmp : designators.opAmps) {
-        addToRows(rows, {{opAmp.text}, DesignatorKind::OpAmp, "", {}, {}, {}});
+    for (const Designator& designator : designators.opAmps) {
+        addToRows(rows,
+                  {{designator.text}, DesignatorKind::OpAmp, opAmpModelText(opAmp), {}, {}, {}});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const PartsListRow& a, const PartsListRow& b) {
         return sortKey(a) < sortKey(b);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "studies/designators.h"
+#include "studies/opamp_model.h"
 #include "studies/shown_values.h"
 
 namespace tessaron {
@@ -17,7 +18,7 @@ namespace tessaron {
 struct PartsListRow {
     std::vector<std::string> designators;  // in cascade order
     DesignatorKind kind;
-    std::string valueText;            // "10 kΩ"; empty for op-amps
+    std::string valueText;            // "10 kΩ"; for op-amps their model (opAmpModelText)
     std::optional<double> value;      // Ω, F or H; empty for op-amps and parts without one
     std::optional<Series> series;     // empty for op-amps
     std::optional<double> tolerance;  // relative, 0.01 is ±1 %; empty for op-amps
@@ -26,10 +27,11 @@ struct PartsListRow {
 };
 
 // Resistors, capacitors, inductors, then op-amps; each kind by ascending
-// value, the parts without a value after the others.
+// value, the parts without a value after the others. The op-amps' row states
+// the model `opAmp` that the figures beside the list were computed with.
 std::vector<PartsListRow> partsList(std::span<const ShownPart> parts,
                                     const CircuitDesignators& designators,
-                                    ToleranceChoice tolerances);
+                                    ToleranceChoice tolerances, const OpAmpModel& opAmp);
 
 inline constexpr std::string_view kPartsListHeader =
     "Designators,Quantity,Value,Value (SI),Series,Tolerance (%),Kind";

@@ -4,18 +4,43 @@
 
 #include <locale.h>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tessaron {
+
+// What a number that printf would write as "inf" or "nan" says instead: no
+// such text may reach a table, a summary, the clipboard or a file.
+inline std::string unshowableNumberText(double value) {
+    return std::isnan(value) ? "cannot be shown: is not a number" : "cannot be shown: is infinite";
+}
+
+template <typename T>
+std::optional<double> notFinite(T argument) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(argument)) {
+            return static_cast<double>(argument);
+        }
+    }
+    return std::nullopt;
+}
 
 // printf's text with the given separator in place of its point: the tables'
 // figures follow the window's number format. printf itself runs in the "C"
 // locale, as the window's LC_NUMERIC (the environment's, set by Qt) would
-// otherwise put its own separator there first.
+// otherwise put its own separator there first. Where a number is not
+// finite, the whole text is unshowableNumberText's.
 template <typename... Args>
 std::string printed(std::string_view decimalSeparator, const char* format, Args... args) {
+    std::optional<double> unshowable;
+    ((unshowable = unshowable ? unshowable : notFinite(args)), ...);
+    if (unshowable) {
+        return unshowableNumberText(*unshowable);
+    }
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char buffer[64];
     const locale_t previous = uselocale(cLocale);

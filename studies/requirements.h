@@ -72,6 +72,8 @@ struct RequirementTexts {
     std::string stopAttenuation;
     std::string overshoot;
     std::string delayVariation;
+
+    bool operator==(const RequirementTexts&) const = default;
 };
 
 // The requirements, or every field's problem: the text's (empty where the

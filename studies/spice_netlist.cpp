@@ -9,6 +9,7 @@
 #include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
 #include "studies/cascade_circuit.h"
+#include "studies/designators.h"
 #include "studies/standard_value.h"
 
 namespace tessaron {
@@ -52,8 +53,17 @@ std::string nodeName(const CascadeCircuit& circuit, int node) {
     return {};
 }
 
-std::string elementName(const CircuitElement& e) {
-    return std::string(e.name) + (e.stage >= 0 ? "_U" + std::to_string(e.stage) : "");
+// A stage's part by its designator, as the Build table, the drawing and the
+// parts list name it; the termination's resistors by their own names.
+std::string elementName(const CircuitElement& e, const CircuitDesignators& designators) {
+    return e.part >= 0 ? designators.parts[static_cast<std::size_t>(e.part)].text
+                       : std::string(e.name);
+}
+
+// SPICE takes an element's kind from its first letter: a subcircuit's
+// instance is "X" and the op-amp's designator ("XU2").
+std::string opAmpInstanceName(const CircuitOpAmp& a, const CircuitDesignators& designators) {
+    return "X" + designators.opAmps[static_cast<std::size_t>(a.stage)].text;
 }
 
 // CA of the real op-amp's subcircuit: RA CA = A0 / (2 pi GBW).
@@ -83,6 +93,33 @@ std::string opAmpSubcircuit(const OpAmpModel& opAmp) {
         }
     }
     return text + ".ends OPAMP\n";
+}
+
+// What the netlist is, where its source drives it, and what a run prints.
+std::string header(TopologyKind topology, int stages, const CascadeCircuit& circuit,
+                   const CircuitModel& model, const CircuitDesignators& designators) {
+    const std::string source = nodeName(circuit, circuit.source);
+    const std::string input = nodeName(circuit, circuit.input);
+    const std::string output = nodeName(circuit, circuit.output);
+    std::string text = "* Tessaron: " + std::string(nameOf(topology)) + " low-pass, " +
+                       std::to_string(stages) + (stages == 1 ? " stage" : " stages") +
+                       ", as built: the stages connected in a row.\n";
+    text += "* Source: VIN, 1 V AC, drives node " + source;
+    text += source == input ? ", the first stage's input.\n"
+                            : "; RS of " + number(model.termination.sourceOhms) +
+                                  " Ohm joins it to the first stage's input, node " + input + ".\n";
+    text += "* Output: node " + output +
+            (model.termination.hasLoad()
+                 ? ", loaded by RL of " + number(model.termination.loadOhms) + " Ohm.\n"
+                 : ".\n");
+    if (!designators.opAmps.empty()) {
+        text += "* Op-amps: " + designators.opAmps.front().text +
+                (designators.opAmps.size() > 1 ? " to " + designators.opAmps.back().text : "") +
+                ", instances of subcircuit OPAMP, " +
+                (model.opAmp.ideal() ? "ideal" : "dominant-pole model") + ".\n";
+    }
+    return text + "* ngspice -b prints the gain as |V(" + output +
+           ")| (a ratio: VIN is 1 V) and its phase in radians.\n";
 }
 
 std::optional<std::string> valueProblem(TopologyKind topology, std::span<const double> values) {
@@ -137,20 +174,15 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
     }
     const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
     const CascadeCircuit circuit = cascadeCircuit(topology, values, 0, stages, model.termination);
-    std::string text = "* Tessaron: " + std::string(nameOf(topology)) + " low-pass, " +
-                       std::to_string(stages) + (stages == 1 ? " stage" : " stages") +
-                       ", as built: the stages connected in a row.\n";
-    if (!circuit.opAmps.empty()) {
-        text += "* Op-amps: subcircuit OPAMP, " +
-                std::string(model.opAmp.ideal() ? "ideal" : "dominant-pole model") + ".\n";
-    }
+    const CircuitDesignators designators = designateCircuit(topology, stages);
+    std::string text = header(topology, stages, circuit, model, designators);
     text += "VIN " + nodeName(circuit, circuit.source) + " 0 DC 0 AC 1\n";
     for (const CircuitElement& e : circuit.elements) {
-        text += elementName(e) + " " + nodeName(circuit, e.from) + " " + nodeName(circuit, e.to) +
-                " " + number(e.value) + "\n";
+        text += elementName(e, designators) + " " + nodeName(circuit, e.from) + " " +
+                nodeName(circuit, e.to) + " " + number(e.value) + "\n";
     }
     for (const CircuitOpAmp& a : circuit.opAmps) {
-        text += "XU" + std::to_string(a.stage) + " " + nodeName(circuit, a.nonInverting) + " " +
+        text += opAmpInstanceName(a, designators) + " " + nodeName(circuit, a.nonInverting) + " " +
                 nodeName(circuit, a.inverting) + " " + nodeName(circuit, a.output) + " OPAMP\n";
     }
     if (!circuit.opAmps.empty()) {
@@ -158,6 +190,9 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
     }
     text += ".ac dec " + std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
             number(sweep.stopHz) + "\n";
+    // The magnitude rather than dB: the simulator prints six digits, which
+    // in dB would lose the stop band's last ten-thousandths.
+    text += ".print ac vm(out) vp(out)\n";
     return text + ".end\n";
 }
 

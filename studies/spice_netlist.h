@@ -32,9 +32,13 @@ struct NetlistRefusal {
 // value written to 17 significant digits so that it reads back as the same
 // double, and each op-amp an instance of one subcircuit, OPAMP (pins: +, -,
 // output), of the model's op-amp: a VCVS of gain 1e9 for the ideal one, the
-// dominant-pole model for the real one. A 1 V AC source drives node "in",
-// the output node is "out", and `.ac dec` covers `sweep`. Plain SPICE only
-// (no control block), which ngspice runs in batch mode and LTspice reads.
+// dominant-pole model for the real one. Parts and op-amps take their
+// designators (designateCircuit: "R5", and "XU2" for U2, as SPICE names an
+// instance with an X); the termination's resistors are RS and RL. A 1 V AC
+// source drives node "in", or "src" behind RS, as the header says; the
+// output node is "out", and `.ac dec` covers `sweep`. Plain SPICE only (no
+// control block): `ngspice -b` runs it as written and prints |V(out)| and
+// its phase in radians at every frequency (`.print ac`); LTspice reads it.
 // Refused where a part is not positive and finite, the model cannot be used
 // or the sweep is not a positive rising range.
 std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,

@@ -3,6 +3,7 @@
 #include "studies/standard_build.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "mathlib/fp_guard.h"
 #include "studies/design_biquads.h"
@@ -36,16 +37,37 @@ std::string faultMessage(const PartFault& fault) {
            " cannot be rounded: it " + std::string(faultText(fault.fault)) + ".";
 }
 
-StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice series) {
+StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice series,
+                                   Rounding rounding, const FitAim& aim) {
     fp::Guard guard;
     const std::span<const PartSpec> specs = partSpecs(design.topology);
+    const StageEvaluator evaluate = aim.evaluate ? aim.evaluate : idealStage(design.topology);
+    std::vector<Series> stageSeries;
+    for (const PartSpec& spec : specs) {
+        stageSeries.push_back(series.of(spec.kind));
+    }
+    const std::vector<bool> noneFixed(specs.size(), false);
+    if (!aim.fixed.empty() && aim.fixed.size() != design.values.size()) {
+        throw std::invalid_argument("The fixed parts need a flag per value of the design");
+    }
     StandardBuild build;
     build.chosenValues.resize(design.values.size());
     for (int stage = 0; stage < design.stageCount(); ++stage) {
         const std::span<const double> exact = design.stageValues(stage);
+        const std::size_t first = static_cast<std::size_t>(stage) * specs.size();
+        std::optional<std::vector<StandardValue>> fit;
+        if (rounding == Rounding::BestFit) {
+            const auto from = aim.fixed.begin() + static_cast<std::ptrdiff_t>(first);
+            const std::vector<bool> fixed =
+                aim.fixed.empty()
+                    ? noneFixed
+                    : std::vector<bool>(from, from + static_cast<std::ptrdiff_t>(specs.size()));
+            fit = bestFitStage(design.topology, exact, stageSeries, fixed, evaluate);
+        }
         bool allChosen = true;
         for (std::size_t i = 0; i < specs.size(); ++i) {
-            const RoundedValue chosen = nearestStandardValue(exact[i], series.of(specs[i].kind));
+            const RoundedValue chosen = fit ? RoundedValue{(*fit)[i], ValueFault::None}
+                                            : nearestStandardValue(exact[i], stageSeries[i]);
             PartRow row{stage, specs[i], exact[i], chosen, std::nullopt};
             if (chosen.fault == ValueFault::None) {
                 row.deviationPercent = deviationPercent(chosen.standard.value, exact[i]);
@@ -53,8 +75,7 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
                 build.faults.push_back({stage, specs[i], chosen.fault});
                 allChosen = false;
             }
-            build.chosenValues[static_cast<std::size_t>(stage) * specs.size() + i] =
-                chosen.standard.value;
+            build.chosenValues[first + i] = chosen.standard.value;
             build.parts.push_back(row);
         }
         StageRow row{stage, figuresOfStage(design.topology, exact), std::nullopt, std::nullopt,
@@ -62,8 +83,7 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
         if (allChosen) {
             row.standard = figuresOfStage(
                 design.topology,
-                std::span<const double>(build.chosenValues)
-                    .subspan(static_cast<std::size_t>(stage) * specs.size(), specs.size()));
+                std::span<const double>(build.chosenValues).subspan(first, specs.size()));
         }
         if (row.exact && row.standard) {
             row.frequencyDeviationPercent =

@@ -2,12 +2,14 @@
 
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/biquad.h"
 #include "engine/design_parts.h"
+#include "studies/best_fit.h"
 #include "studies/biquad_figures.h"
 #include "studies/circuit_model.h"
 #include "studies/standard_value.h"
@@ -24,6 +26,9 @@ struct SeriesChoice {
 };
 
 // Relative tolerances (0.01 is +-1 %); inductors go with resistors.
+// The tolerances a part is chosen with, relative.
+inline constexpr std::array<double, 7> kToleranceChoices{0.001, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
+
 struct ToleranceChoice {
     double resistors = 0.01;
     double capacitors = 0.05;
@@ -60,6 +65,7 @@ std::string faultMessage(const PartFault& fault);
 // The design with every part chosen from its series: a row per part and per
 // stage, and the faults, one per part that could not be chosen. The chosen
 // values (0 where one failed) stand in the order of the design's values.
+// A stage's rows give its figures by the topology's own formulas.
 struct StandardBuild {
     std::vector<PartRow> parts;
     std::vector<StageRow> stages;
@@ -69,7 +75,23 @@ struct StandardBuild {
     bool complete() const { return faults.empty(); }
 };
 
-StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice series);
+// How the parts are chosen from their series.
+enum class Rounding {
+    Nearest,  // each part on its own, its nearest standard value
+    BestFit,  // stage by stage, for the least error of fn and Q (bestFitStage)
+};
+
+// What the best fit holds and aims at beyond the design.
+struct FitAim {
+    // A flag per value of the design, set where the user chose the part
+    // (partsFixedBy); empty where none was.
+    std::vector<bool> fixed;
+    // How a stage's fn and Q are had; empty for the topology's own formulas.
+    StageEvaluator evaluate;
+};
+
+StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice series,
+                                   Rounding rounding = Rounding::Nearest, const FitAim& aim = {});
 
 // What the band varies: the chosen values, each within its kind's tolerance,
 // through the circuit as `model` has it (modelledCascade): by default the

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <system_error>
 
 namespace tessaron {
 namespace {
@@ -34,7 +39,17 @@ int intPower10(int digits) {
 }  // namespace
 
 StandardValue fromDigits(int significand, int exponent) {
-    return {significand, exponent, scaledByPowerOfTen(significand, exponent)};
+    if (std::abs(exponent) < static_cast<int>(kPowersOfTen.size())) {
+        return {significand, exponent, scaledByPowerOfTen(significand, exponent)};
+    }
+    // Beyond the exact powers the literal's own text is read, which rounds
+    // it once; beyond the range of double it is what a literal gives.
+    const std::string text = std::to_string(significand) + "e" + std::to_string(exponent);
+    double value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+        value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return {significand, exponent, value};
 }
 
 std::string_view faultText(ValueFault fault) {
@@ -118,6 +133,24 @@ RoundedValue nearestStandardValue(double value, Series series) {
         ++exponent;
     }
     return {fromDigits(chosen, exponent), ValueFault::None};
+}
+
+std::optional<StandardValue> steppedStandardValue(StandardValue member, Series series, int steps) {
+    const std::span<const int> members = seriesSignificands(series);
+    const auto at = std::find(members.begin(), members.end(), member.significand);
+    if (at == members.end()) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<int>(members.size());
+    const int place = static_cast<int>(at - members.begin()) + steps;
+    // Floor division: the decades moved, and the place within the decade.
+    const int decades = place >= 0 ? place / size : -((size - 1 - place) / size);
+    const StandardValue stepped = fromDigits(
+        members[static_cast<std::size_t>(place - decades * size)], member.exponent + decades);
+    if (stepped.value < kLowestRoundable || stepped.value >= kRoundableLimit) {
+        return std::nullopt;
+    }
+    return stepped;
 }
 
 }  // namespace tessaron

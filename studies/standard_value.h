@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "studies/e_series.h"
@@ -22,7 +23,7 @@ struct StandardValue {
 };
 
 // significand x 10^exponent as a StandardValue, `value` rounded once from
-// it (|exponent| <= 22).
+// it, for any exponent: 0 or an infinity beyond the range of double.
 StandardValue fromDigits(int significand, int exponent);
 
 // Why a value cannot be given a standard value.
@@ -53,5 +54,10 @@ struct RoundedValue {
 // of a decade the next neighbour is the first of the decade above (9.53 k
 // rounds to 10 k in E24). Series::Exact keeps any positive finite value.
 RoundedValue nearestStandardValue(double value, Series series);
+
+// The member of `series` `steps` places above `member` (below where steps is
+// negative), across decades: one step up from 8.2 in E12 is 10. Empty for
+// Series::Exact and where it would leave the decades looked in.
+std::optional<StandardValue> steppedStandardValue(StandardValue member, Series series, int steps);
 
 }  // namespace tessaron

@@ -26,6 +26,7 @@ struct BandCircuit {
 };
 
 inline constexpr int kDefaultTrials = 500;
+inline constexpr int kMostTrials = 100000;
 
 struct BandOptions {
     int trials = kDefaultTrials;  // trial 0 is the circuit at its own values

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <regex>
 #include <string>
@@ -17,14 +16,12 @@
 #include "fakes.h"
 #include "mathlib/math_errors.h"
 #include "mathlib/x87.h"
+#include "tests/support/fuzz_cases.h"
 
 namespace tessaron {
 namespace {
 
-int caseCount(const char* variable, int fallback) {
-    const char* text = std::getenv(variable);
-    return text != nullptr ? std::atoi(text) : fallback;
-}
+using testing::caseCount;
 
 class Generator {
   public:

@@ -63,5 +63,35 @@ TEST(Topologies, EachStageIsAConnectedCircuit) {
     expectConnectedCircuit<Passive>();
 }
 
+// A method's fixedParts name exactly the parts its sizing sets to the given
+// value: with a given value no formula of the others produces, the parts
+// equal to it are those, whichever stage of whichever family.
+template <Topology T>
+void expectFixedPartsAreTheGivenOnes() {
+    CoefficientTables tables;
+    tables.Fill();
+    constexpr Extended kGiven = 1.2345e-5L;
+    for (int method = 1; method <= 2; ++method) {
+        for (const FilterFamily family : {Butterworth, Bessel, Chebyshev}) {
+            for (int stage = 0; stage < 4; ++stage) {
+                const auto values = T::partValues(
+                    T::size(method, tables.Lookup(family, 8, stage), 6283.185L, kGiven));
+                const unsigned bits =
+                    T::kStageFields[static_cast<std::size_t>(method - 1)].fixedParts;
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    EXPECT_EQ(values[i] == kGiven, ((bits >> i) & 1u) != 0)
+                        << T::kName << " method " << method << " " << T::kParts[i].name;
+                }
+            }
+        }
+    }
+}
+
+TEST(Topologies, FixedPartsAreThoseTheMethodSetsToTheGivenValue) {
+    expectFixedPartsAreTheGivenOnes<MultipleFeedback>();
+    expectFixedPartsAreTheGivenOnes<SallenKey>();
+    expectFixedPartsAreTheGivenOnes<Passive>();
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -10,7 +10,9 @@ set(tessaron_installed_files
     share/doc/tessaron/README.md
     share/doc/tessaron/changelog.gz
     share/doc/tessaron/copyright
+    share/doc/tessaron/docs/best-fit.png
     share/doc/tessaron/docs/build-window.png
+    share/doc/tessaron/docs/opamp-compensated.png
     share/doc/tessaron/docs/opamp-real.png
     share/doc/tessaron/docs/requirements-window.png
     share/doc/tessaron/docs/response-window.png

@@ -74,7 +74,18 @@ TEST(BuildTable, RowsShowEachPartAndStageFigureExactBesideStandard) {
          {{"Unit 0", "R1", "10 kΩ", "10 kΩ", "+0.00 %"},
           {"Unit 0", "R2", "10 kΩ", "10 kΩ", "+0.00 %"},
           {"Unit 0", "R3", "10 kΩ", "10 kΩ", "+0.00 %"},
-          {"Unit 0", "C1", "nan F", "cannot be rounded: is not a number", ""},
+          {"Unit 0", "C1", "cannot be shown: is not a number", "cannot be rounded: is not a number",
+           ""},
+          {"Unit 0", "C2", "7.50263 nF", "8.2 nF", "+9.29 %"},
+          {"Unit 0", "fn", "n/a", "n/a", ""},
+          {"Unit 0", "Q", "n/a", "n/a", ""}}},
+        {"infinite",
+         std::numeric_limits<double>::infinity(),
+         ".",
+         {{"Unit 0", "R1", "10 kΩ", "10 kΩ", "+0.00 %"},
+          {"Unit 0", "R2", "10 kΩ", "10 kΩ", "+0.00 %"},
+          {"Unit 0", "R3", "10 kΩ", "10 kΩ", "+0.00 %"},
+          {"Unit 0", "C1", "cannot be shown: is infinite", "cannot be rounded: is infinite", ""},
           {"Unit 0", "C2", "7.50263 nF", "8.2 nF", "+9.29 %"},
           {"Unit 0", "fn", "n/a", "n/a", ""},
           {"Unit 0", "Q", "n/a", "n/a", ""}}},
@@ -125,7 +136,7 @@ struct SummaryCase {
 };
 
 TEST(BuildTable, SummaryLine) {
-    const BandSummary full{1000, 912.1216117490604, 880.5, 950, 0.12345, 0.5};
+    const BandSummary full{1000, 912.1216117490604, 880.5, 950, 0.12345, 0.5, {}};
     const SummaryCase cases[] = {
         {"band done", full, true, ".",
          "-3 dB: exact 1 kHz, standard 912.122 Hz, trials 880.5 Hz to 950 Hz. Largest passband "
@@ -133,6 +144,19 @@ TEST(BuildTable, SummaryLine) {
         {"band running", full, false, ",",
          "-3 dB: exact 1 kHz, standard 912,122 Hz. Largest passband gain deviation: standard "
          "0,123 dB."},
+        {"flat loss",
+         {1000, 912.1216117490604, 880.5, 950, 0.12345, 0.5, 0.62151},
+         true,
+         ".",
+         "-3 dB: exact 1 kHz, standard 912.122 Hz, trials 880.5 Hz to 950 Hz. Flat loss, the "
+         "divider of source and load at DC: 0.622 dB. Largest passband deviation of the shape: "
+         "standard 0.123 dB, worst trial 0.5 dB."},
+        {"no flat loss but rounding",
+         {1000, 1000, {}, {}, 0, {}, -2e-15},
+         false,
+         ",",
+         "-3 dB: exact 1 kHz, standard 1 kHz. Flat loss, the divider of source and load at DC: "
+         "0,000 dB. Largest passband deviation of the shape: standard 0 dB."},
         {"nothing known", BandSummary{}, true, ".",
          "-3 dB: exact not reached, standard not reached, trials not reached to not reached. "
          "Largest passband gain deviation: standard n/a, worst trial n/a."},
@@ -171,6 +195,13 @@ TEST(BuildTable, RealOpAmpRowsAndSummary) {
     EXPECT_EQ(opAmpSummaryText(std::vector{enough}, opAmp, "."),
               "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 0, 76.6 kHz, within the "
               "op-amp's.");
+    OpAmpStageRow lowGain = row;
+    lowGain.standardMinimum = MinimumGbw{std::nullopt, GbwShortfall::DcGain};
+    EXPECT_EQ(buildTableRows(build, ",", std::vector{lowGain})[9].standard,
+              "none: DC gain too low");
+    EXPECT_EQ(opAmpSummaryText(std::vector{lowGain}, opAmp, "."),
+              "Op-amp: GBW 1 MHz, A0 100 dB. Most GBW needed: Unit 0, none is enough: the "
+              "op-amp's DC gain is too low.");
     const std::vector<BuildTableRow> ideal = buildTableRows(build, ",");
     ASSERT_EQ(ideal.size(), 7u);
     for (std::size_t i = 0; i < ideal.size(); ++i) {

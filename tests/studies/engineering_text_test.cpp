@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace tessaron {
@@ -35,6 +37,13 @@ TEST(EngineeringText, KeptValuesShowSixDigits) {
     EXPECT_EQ(engineeringText({0, 0, 0.2533029591}, "H"), "253.303 mH");
     EXPECT_EQ(engineeringText({0, 0, 1.2e-24}, "F"), "1.2E-24 F");
     EXPECT_EQ(engineeringText({0, 0, 3.5e30}, "Ω"), "3.5E30 Ω");
+}
+
+TEST(EngineeringText, AKeptValueThatIsNotFiniteSaysSoInWords) {
+    EXPECT_EQ(engineeringText({0, 0, std::numeric_limits<double>::infinity()}, "Ω"),
+              "cannot be shown: is infinite");
+    EXPECT_EQ(engineeringText({0, 0, std::numeric_limits<double>::quiet_NaN()}, "Hz"),
+              "cannot be shown: is not a number");
 }
 
 TEST(EngineeringText, UsesTheGivenDecimalSeparator) {

@@ -62,6 +62,41 @@ TEST(PartSensitivity, FormulasAndDifferencesGiveTheHandWorkedValues) {
     }
 }
 
+// Values far apart overflow and underflow the formulas' terms, yet each S
+// is the limit the hand-worked formulas give: where one term outweighs the
+// others, it alone counts (Sallen-Key, R1 >> R2: p >> q, S_Q(R1) = -1/2;
+// multiple feedback, R1 << sqrt(R2 R3): a >> b, c, S_Q(R1) = 1, R2 and R3
+// -1/2; R2 << R3 << R1: c alone, S_Q(R2) = 1/2, S_Q(R3) = -1/2).
+TEST(PartSensitivity, FormulasHoldForValuesFarApart) {
+    const KnownCase cases[] = {
+        {"Sallen-Key, R1 1e135, R2 1e-300",
+         kindOf<SallenKey>,
+         {1e135, 1e-300, 1, 1},
+         {{-0.5, -0.5}, {-0.5, 0.5}, {-0.5, 0.5}, {-0.5, -0.5}}},
+        {"Sallen-Key, R1 1e-300, R2 1e300",
+         kindOf<SallenKey>,
+         {1e-300, 1e300, 1e-9, 1e-9},
+         {{-0.5, 0.5}, {-0.5, -0.5}, {-0.5, 0.5}, {-0.5, -0.5}}},
+        {"multiple feedback, R1 1e-300",
+         kindOf<MultipleFeedback>,
+         {1e-300, 1e300, 1e300, 1, 1},
+         {{0, 1}, {-0.5, -0.5}, {-0.5, -0.5}, {-0.5, 0.5}, {-0.5, -0.5}}},
+        {"multiple feedback, R2 1e-300",
+         kindOf<MultipleFeedback>,
+         {1e300, 1e-300, 1e300, 1, 1},
+         {{0, 0}, {-0.5, 0.5}, {-0.5, -0.5}, {-0.5, 0.5}, {-0.5, -0.5}}},
+    };
+    for (const KnownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto formulas = figureSensitivities(c.topology, c.values);
+        ASSERT_EQ(formulas.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_NEAR(formulas[i].naturalFrequency, c.expected[i].naturalFrequency, 1e-15);
+            EXPECT_NEAR(formulas[i].quality, c.expected[i].quality, 1e-15);
+        }
+    }
+}
+
 // Unequal values in every position: both methods of each topology, order 8.
 TEST(PartSensitivity, FormulasAgreeWithDifferencesOnSizedDesigns) {
     CoefficientTables tables;

@@ -26,20 +26,24 @@ DesignParts butterworth4() {
     return design;
 }
 
+// The op-amp the figures beside the list are computed with, which its row
+// states; decimals that a comma locale would change.
+const OpAmpModel kOpAmp{OpAmpKind::Real, 2.2e6, 96.5, 2.5};
+
 constexpr const char* kButterworth4Csv =
     "Designators,Quantity,Value,Value (SI),Series,Tolerance (%),Kind\n"
     "\"R1, R2, R3, R4, R5, R6\",6,10 kΩ,10000,E24,1,resistor\n"
     "\"C2, C4\",2,10 nF,1e-08,E12,5,capacitor\n"
     "C1,1,27 nF,2.7e-08,E12,5,capacitor\n"
     "C3,1,68 nF,6.8e-08,E12,5,capacitor\n"
-    "\"U1, U2\",2,,,,,op-amp\n";
+    "\"U1, U2\",2,\"GBW 2.2 MHz, A0 96.5 dB, input capacitance 2.5 pF\",,,,op-amp\n";
 
 TEST(PartsList, EqualValuesShareARowWithTheirCount) {
     const DesignParts design = butterworth4();
     const SeriesChoice series{Series::E24, Series::E12};
     const std::vector<PartsListRow> rows =
         partsList(chosenParts(chooseStandardValues(design, series), series),
-                  designateCircuit(design.topology, 2), {0.01, 0.05});
+                  designateCircuit(design.topology, 2), {0.01, 0.05}, kOpAmp);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].quantity(), 6);
     EXPECT_EQ(rows[1].designators, (std::vector<std::string>{"C2", "C4"}));
@@ -56,7 +60,7 @@ TEST(PartsList, CsvIgnoresTheLocale) {
     const DesignParts design = butterworth4();
     const SeriesChoice series{Series::E24, Series::E12};
     EXPECT_EQ(partsListCsv(partsList(chosenParts(chooseStandardValues(design, series), series),
-                                     designateCircuit(design.topology, 2), {0.01, 0.05})),
+                                     designateCircuit(design.topology, 2), {0.01, 0.05}, kOpAmp)),
               kButterworth4Csv);
 }
 
@@ -66,11 +70,12 @@ TEST(PartsList, ExactValuesAndFaultsKeepTheirOwnRows) {
     DesignParts design = butterworth4();
     design.values[3] = 0;
     const std::vector<PartsListRow> rows =
-        partsList(exactParts(design), designateCircuit(design.topology, 2), {0.001, 0.01});
+        partsList(exactParts(design), designateCircuit(design.topology, 2), {0.001, 0.01}, {});
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[1].valueText, "9.5 nF");
     EXPECT_EQ(*rows[3].value, 62.38e-9);
     EXPECT_EQ(rows[4].valueText, "cannot be rounded: is zero");
+    EXPECT_EQ(rows[5].valueText, "ideal (infinite gain)");
     EXPECT_NE(
         partsListCsv(rows).find("\n\"R1, R2, R3, R4, R5, R6\",6,10 kΩ,10000,exact,0.1,resistor\n"),
         std::string::npos);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "tests/support/comma_locale.h"
 
@@ -52,6 +54,26 @@ TEST(SpiceNetlist, NumbersHaveFullStopsWhateverTheCLocale) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_TRUE(line.starts_with('*') || line.find(',') == std::string::npos) << line;
+    }
+}
+
+// The header names the node the source drives, which a source resistance
+// moves from the first stage's input to a node of its own; the parts and the
+// op-amp go by their designators.
+TEST(SpiceNetlist, SaysWhereTheSourceDrivesAndNamesPartsByDesignator) {
+    CircuitModel behindRs;
+    behindRs.termination = {50, std::numeric_limits<double>::infinity()};
+    for (const auto& [model, source, driven] :
+         {std::tuple{CircuitModel{}, "in", "* Source: VIN, 1 V AC, drives node in, the first"},
+          {behindRs, "src", "* Source: VIN, 1 V AC, drives node src; RS of 50 Ohm joins it"}}) {
+        const auto netlist = spiceNetlist(kindOf<MultipleFeedback>, kStage, model, {10, 1e5, 10});
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+        const std::string& text = std::get<std::string>(netlist);
+        EXPECT_NE(text.find(std::string("\n") + driven), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\nVIN ") + source + " 0 "), std::string::npos) << text;
+        EXPECT_NE(text.find("\nC2 u0_minus out 7.5026336462937636e-09\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\nXU1 0 u0_minus out OPAMP\n"), std::string::npos) << text;
     }
 }
 

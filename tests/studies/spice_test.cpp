@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The netlists against ngspice: each written for a design, run in batch mode
-// with a control block of the test's own, and its AC output compared with
-// the response the program computes for the same circuit.
+// The netlists against ngspice: each written for a design byte for byte as
+// it is saved, run as `ngspice -b design.cir`, and the gain and phase it
+// prints compared with the response the program computes for the circuit.
 #include "studies/spice_netlist.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -19,6 +18,7 @@
 
 #include "studies/standard_build.h"
 #include "tests/support/every_design.h"
+#include "tests/support/ngspice_ac.h"
 
 namespace tessaron {
 namespace {
@@ -30,6 +30,9 @@ struct Distance {
     double phaseDeg = 0;
 };
 
+// Whole decades, so that the sweep's points are start 10^(k / per decade).
+const SpiceSweep kSweep{10, 1e5, 10};
+
 class SpiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -38,38 +41,23 @@ class SpiceTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Simulates the netlist and returns the largest distance of its gain and
-    // phase from the circuit's modelled response at the simulated points.
-    Distance simulated(std::string netlist, TopologyKind topology, std::span<const double> values,
-                       const CircuitModel& model) {
-        const fs::path cir = dir_ / "design.cir";
-        const fs::path out = dir_ / "design.txt";
-        fs::remove(out);
-        // No precision options: the AC analysis is one linear solve per
-        // frequency, which no iteration tolerance touches.
-        netlist.insert(netlist.rfind(".end"), ".control\nset wr_singlescale\nrun\nwrdata " +
-                                                  out.string() + " v(out)\nquit 0\n.endc\n");
-        std::ofstream(cir) << netlist;
-        const std::string command =
-            "ngspice -b " + cir.string() + " > " + (dir_ / "ngspice.log").string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
-        std::ifstream in(out);
-        std::vector<double> f, re, im;
-        for (double a, b, c; in >> a >> b >> c;) {
-            f.push_back(a);
-            re.push_back(b);
-            im.push_back(c);
-        }
-        EXPECT_GT(f.size(), 30u);
+    // Runs the netlist as saved and returns the largest distance of the gain
+    // and phase it prints from the circuit's modelled response at the
+    // sweep's frequencies.
+    Distance simulated(const std::string& netlist, TopologyKind topology,
+                       std::span<const double> values, const CircuitModel& model) {
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(netlist, dir_);
+        EXPECT_GT(ac.frequencies.size(), 30u);
+        const std::vector<double> f = testing::sweepFrequencies(kSweep, ac);
         const CascadeResponse ours = modelledResponse(topology, values, model, f);
         EXPECT_EQ(ours.fault, ResponseFault::None);
         Distance worst;
         for (std::size_t p = 0; p < f.size() && ours.fault == ResponseFault::None; ++p) {
-            const double gain = 10 * std::log10(re[p] * re[p] + im[p] * im[p]);
-            const double phase = std::atan2(im[p], re[p]) * 180 / std::numbers::pi;
+            const double gain = ac.gainDb(p);
+            const double degrees = ac.phaseRad[p] * 180 / std::numbers::pi;
             worst.gainDb = std::max(worst.gainDb, std::fabs(gain - ours.curves.gainDb[p]));
             worst.phaseDeg = std::max(
-                worst.phaseDeg, std::fabs(std::remainder(phase - ours.curves.phaseDeg[p], 360)));
+                worst.phaseDeg, std::fabs(std::remainder(degrees - ours.curves.phaseDeg[p], 360)));
         }
         return worst;
     }
@@ -92,13 +80,17 @@ std::vector<std::pair<const char*, CircuitModel>> modelsFor(TopologyKind topolog
     return {{"ideal op-amp", first}, {"real op-amp", second}};
 }
 
-const SpiceSweep kSweep{10, 1e5, 10};
-
+// The standard values each part rounded alone and fitted stage by stage.
 TEST_F(SpiceTest, NgspiceAgreesWithEveryDesignExactAndStandard) {
     for (const testing::NamedDesign& d : testing::everyDesign()) {
-        const StandardBuild build = chooseStandardValues(d.parts, {Series::E24, Series::E12});
-        for (const auto& [valuesName, values] :
-             {std::pair{"exact", d.parts.values}, {"standard", build.chosenValues}}) {
+        const SeriesChoice series{Series::E24, Series::E12};
+        const StandardBuild build = chooseStandardValues(d.parts, series);
+        const StandardBuild fit =
+            chooseStandardValues(d.parts, series, Rounding::BestFit,
+                                 {partsFixedBy(d.parts.topology, 1, d.parts.stageCount()), {}});
+        for (const auto& [valuesName, values] : {std::pair{"exact", d.parts.values},
+                                                 {"standard", build.chosenValues},
+                                                 {"best fit", fit.chosenValues}}) {
             for (const auto& [modelName, model] : modelsFor(d.parts.topology)) {
                 SCOPED_TRACE(d.name + ", " + valuesName + ", " + modelName);
                 const auto netlist = spiceNetlist(d.parts.topology, values, model, kSweep);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "studies/band_summary.h"
+#include "studies/circuit_model.h"
 #include "studies/design_biquads.h"
 #include "studies/opamp_build.h"
 #include "studies/size_design.h"
@@ -161,6 +162,50 @@ TEST(StandardBuild, BandAsBuiltHoldsTheStandardCurveOfThatCircuit) {
     }
 }
 
+// Connected between 50 Ohm and 4.7 kOhm, the passive sections lose at DC
+// what the divider of RS, their series resistors and RL takes; a curve that
+// only loses a flat 6 dB keeps the design's shape exactly.
+TEST(StandardBuild, AFlatLossIsSaidApartFromTheShape) {
+    const DesignParts design = chebyshev8(kindOf<Passive>);
+    CircuitModel connected;
+    connected.loadedSections = true;
+    connected.termination = {50, 4700};
+    double series = 0;
+    for (std::size_t i = 0; i < design.values.size(); i += 3) {
+        series += design.values[i];  // each section's R
+    }
+    const FactoredCascade exact = factorBiquads(designBiquads(design));
+    FactoredCascade halved = exact;
+    halved.dcGain /= 2;
+    const double sixDb = 20 * std::log10(2.0);
+    const struct {
+        const char* name;
+        FactoredCascade standard;
+        FlatLoss flatLoss;
+        std::optional<double> loss;
+        double deviationAbove;
+        double deviationBelow;
+    } cases[] = {
+        {"connected", modelledCascade(design.topology, design.values, connected),
+         FlatLoss::Separated, 20 * std::log10((50 + series + 4700) / 4700), 0,
+         std::numeric_limits<double>::infinity()},
+        {"halved, separated", halved, FlatLoss::Separated, sixDb, -1, 1e-12},
+        {"halved, in the deviations", halved, FlatLoss::InDeviations, std::nullopt, sixDb - 1e-12,
+         sixDb + 1e-12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BandSummary summary =
+            summarizeBand(exact, c.standard, {}, design.frequencies, design.fc, c.flatLoss);
+        ASSERT_EQ(summary.flatLossDb.has_value(), c.loss.has_value());
+        if (c.loss) {
+            EXPECT_NEAR(*summary.flatLossDb, *c.loss, 1e-9);
+        }
+        EXPECT_GT(*summary.standardDeviationDb, c.deviationAbove);
+        EXPECT_LT(*summary.standardDeviationDb, c.deviationBelow);
+    }
+}
+
 TEST(StandardBuild, InductorsFollowTheResistorsAndTolerancesTheKinds) {
     const DesignParts design = chebyshev8(kindOf<Passive>);
     const StandardBuild build = chooseStandardValues(design, {Series::E6, Series::E192});
@@ -222,6 +267,25 @@ TEST(StandardBuild, BadValuesAreNamedAndGoNoFurther) {
     }
 }
 
+// A stage with a part that cannot be rounded is not fitted: it keeps each
+// part's own rounding and faults, and the good stage beside it is fitted.
+TEST(StandardBuild, BestFitLeavesABadStageAsNearestRoundingHasIt) {
+    DesignParts design = butterworth2MultipleFeedback();
+    design.values.insert(design.values.end(), {10000, 0, -10000, 1e-8, 1e-30});
+    const StandardBuild nearest = chooseStandardValues(design, {});
+    const StandardBuild fit = chooseStandardValues(design, {}, Rounding::BestFit);
+    ASSERT_EQ(fit.faults.size(), nearest.faults.size());
+    for (std::size_t i = 0; i < fit.faults.size(); ++i) {
+        EXPECT_EQ(faultMessage(fit.faults[i]), faultMessage(nearest.faults[i]));
+    }
+    const auto stage = [](const StandardBuild& b, int s) {
+        return std::vector<double>(b.chosenValues.begin() + s * 5,
+                                   b.chosenValues.begin() + s * 5 + 5);
+    };
+    EXPECT_EQ(stage(fit, 1), stage(nearest, 1));
+    EXPECT_NE(stage(fit, 0), stage(nearest, 0));
+}
+
 // The exact path accepts a negative Rx (its figures are those of the positive
 // value); no part of it can be bought.
 TEST(StandardBuild, NegativeDesignCannotBeRounded) {
@@ -248,6 +312,8 @@ TEST(StandardBuild, LeavesTheControlWordAndNoFaultBehind) {
     expectUntouched("designParts");
     const StandardBuild build = chooseStandardValues(design, {});
     expectUntouched("chooseStandardValues");
+    chooseStandardValues(design, {}, Rounding::BestFit);
+    expectUntouched("chooseStandardValues, best fit");
     const std::vector<Biquad> standard = cascadeBiquads(design.topology, build.chosenValues);
     expectUntouched("cascadeBiquads");
     const std::vector<Biquad> exact = designBiquads(design);

@@ -31,6 +31,30 @@ void expectRounds(const std::vector<RoundingCase>& cases) {
     }
 }
 
+// Any power of ten, with the double the literal would give: exact or
+// rounded once within the table's 10^22, correctly rounded beyond it,
+// down to a denormal and 0 or up to an infinity beyond the range of double.
+TEST(FromDigits, IsTheDoubleOfTheLiteralForAnyPowerOfTen) {
+    const struct {
+        int significand;
+        int exponent;
+        double literal;
+    } cases[] = {
+        {47, -13, 47e-13},     {172, 4, 172e4},
+        {1, -23, 1e-23},       {999, -31, 999e-31},
+        {172, -100, 172e-100}, {123, 280, 123e280},
+        {495, -326, 495e-326}, {1, -330, 0.0},
+        {999, 305, 999e305},   {18, 307, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.significand << "e" << c.exponent);
+        const StandardValue v = fromDigits(c.significand, c.exponent);
+        EXPECT_EQ(v.significand, c.significand);
+        EXPECT_EQ(v.exponent, c.exponent);
+        EXPECT_EQ(v.value, c.literal);
+    }
+}
+
 TEST(NearestStandardValue, PicksTheNeighbourNearestOnALogScale) {
     expectRounds({
         {3.37618723034643e-8, Series::E12, 33, -9, 33e-9},    // 33 < 33.76 < sqrt(33*39)
@@ -150,6 +174,42 @@ TEST(NearestStandardValue, ExactKeepsTheValue) {
     }
     EXPECT_EQ(nearestStandardValue(0.0, Series::Exact).fault, ValueFault::Zero);
     EXPECT_EQ(nearestStandardValue(-1.0, Series::Exact).fault, ValueFault::Negative);
+}
+
+}  // namespace
+}  // namespace tessaron
+
+namespace tessaron {
+namespace {
+
+struct StepCase {
+    StandardValue from;
+    Series series;
+    int steps;
+    std::optional<double> expected;
+};
+
+TEST(SteppedStandardValue, WalksTheSeriesAcrossDecades) {
+    const StepCase cases[] = {
+        {fromDigits(82, -10), Series::E12, 1, 1e-8},      // 8.2 nF, then 10 nF
+        {fromDigits(10, -9), Series::E12, -1, 8.2e-9},    // and back
+        {fromDigits(10, -9), Series::E12, -13, 8.2e-10},  // a decade and one more down
+        {fromDigits(976, 1), Series::E96, 2, 1.02e4},     // 9.76 k, 10 k, 10.2 k
+        {fromDigits(47, 3), Series::E6, 0, 4.7e4},
+        {fromDigits(47, 3), Series::E96, 1, std::nullopt},     // 47 is not of E96
+        {fromDigits(10, -21), Series::E12, -1, std::nullopt},  // below 1E-20
+        {fromDigits(82, 19), Series::E12, 1, std::nullopt},    // 1E21 and above
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.value << " " << c.steps << " in " << seriesName(c.series));
+        const std::optional<StandardValue> stepped =
+            steppedStandardValue(c.from, c.series, c.steps);
+        ASSERT_EQ(stepped.has_value(), c.expected.has_value());
+        if (stepped) {
+            EXPECT_EQ(stepped->value, *c.expected);
+        }
+    }
 }
 
 }  // namespace

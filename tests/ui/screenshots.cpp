@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -244,6 +245,30 @@ int main(int argc, char** argv) {
     if (!saveSideBySide(window, build, output, "opamp_real")) {
         return 1;
     }
+    // The same compensated for the op-amp: the exact parts beside the
+    // compensated ones, and the deviation the summary states.
+    build.findChild<QCheckBox*>("Compensate")->setChecked(true);
+    auto* buildViews = build.findChild<QTabWidget*>("Views");
+    auto* compensation = build.findChild<QTableWidget*>("CompensationTable");
+    buildViews->setCurrentWidget(compensation);
+    // The last stage, whose high Q moves most.
+    compensation->scrollToBottom();
+    waitForBand(build);
+    if (!save(build, output, "opamp_compensated")) {
+        return 1;
+    }
+    buildViews->setCurrentIndex(0);
+    build.findChild<QCheckBox*>("Compensate")->setChecked(false);
+    // The same design with the ideal op-amp and its values fitted stage by
+    // stage: each stage's fn and Q errors in the table, the last stage's too.
+    build.findChild<QRadioButton*>("AsDesigned")->click();
+    build.findChild<QComboBox*>("Rounding")->setCurrentText("Best fit");
+    build.findChild<QTableWidget*>("Table")->scrollToBottom();
+    waitForBand(build);
+    if (!saveSideBySide(window, build, output, "best_fit")) {
+        return 1;
+    }
+    build.findChild<QComboBox*>("Rounding")->setCurrentText("Nearest");
     build.close();
 
     // Each tab's Build window at order 8 on its Schematic view, made large

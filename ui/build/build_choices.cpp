@@ -7,19 +7,45 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <limits>
+#include <span>
 
+#include "studies/circuit_model.h"
 #include "ui/build/build_controls.h"
 
 namespace tessaron {
+
+StandardBuild standardBuild(const TabDesign& design, const BuildChoices& choices,
+                            const std::optional<Compensation>& compensation) {
+    const DesignParts& parts = compensation ? compensation->design : design.parts.value();
+    FitAim aim{partsFixedBy(parts.topology, design.method, parts.stageCount()), {}};
+    if (compensation) {
+        aim.evaluate = [topology = parts.topology,
+                        opAmp = compensation->opAmp](std::span<const double> stageValues) {
+            return stageFigures(topology, stageValues, opAmp);
+        };
+    }
+    return chooseStandardValues(parts, choices.series, choices.rounding, aim);
+}
+
 BuildChoicesPanel::BuildChoicesPanel(QWidget& parent) : QWidget(&parent) {
     const BuildChoices defaults;
     resistorSeries_ = seriesBox(*this, "ResistorSeries", defaults.series.resistors);
     capacitorSeries_ = seriesBox(*this, "CapacitorSeries", defaults.series.capacitors);
+    rounding_ = new QComboBox(this);
+    rounding_->setObjectName("Rounding");
+    rounding_->addItem("Nearest", static_cast<int>(Rounding::Nearest));
+    rounding_->addItem("Best fit", static_cast<int>(Rounding::BestFit));
+    rounding_->setCurrentIndex(rounding_->findData(static_cast<int>(defaults.rounding)));
+    rounding_->setToolTip(
+        "Nearest: each part at the standard value nearest to it.\n"
+        "Best fit: per stage, the capacitors first (on the passive tab L or C,\n"
+        "whichever series is coarser), the other parts solved for the stage's fn\n"
+        "and Q, then the neighbouring standard values with the least error.");
     resistorTolerance_ = toleranceBox(*this, "ResistorTolerance", defaults.tolerances.resistors);
     capacitorTolerance_ = toleranceBox(*this, "CapacitorTolerance", defaults.tolerances.capacitors);
     trials_ = new QSpinBox(this);
     trials_->setObjectName("Trials");
-    trials_->setRange(1, 100000);
+    trials_->setRange(1, kMostTrials);
     trials_->setValue(defaults.trials);
     seed_ = new QSpinBox(this);
     seed_->setObjectName("Seed");
@@ -36,14 +62,16 @@ BuildChoicesPanel::BuildChoicesPanel(QWidget& parent) : QWidget(&parent) {
     grid->addWidget(new QLabel("Capacitors", this), 2, 0);
     grid->addWidget(capacitorSeries_, 2, 1);
     grid->addWidget(capacitorTolerance_, 2, 2);
-    grid->addWidget(new QLabel("Monte Carlo trials", this), 3, 0);
-    grid->addWidget(trials_, 3, 1);
-    grid->addWidget(new QLabel("Seed", this), 4, 0);
-    grid->addWidget(seed_, 4, 1);
+    grid->addWidget(new QLabel("Standard values", this), 3, 0);
+    grid->addWidget(rounding_, 3, 1);
+    grid->addWidget(new QLabel("Monte Carlo trials", this), 4, 0);
+    grid->addWidget(trials_, 4, 1);
+    grid->addWidget(new QLabel("Seed", this), 5, 0);
+    grid->addWidget(seed_, 5, 1);
     grid->setColumnStretch(3, 1);
 
     for (QComboBox* box :
-         {resistorSeries_, capacitorSeries_, resistorTolerance_, capacitorTolerance_}) {
+         {resistorSeries_, capacitorSeries_, rounding_, resistorTolerance_, capacitorTolerance_}) {
         connect(box, &QComboBox::currentIndexChanged, this, &BuildChoicesPanel::changed);
     }
     connect(trials_, &QSpinBox::valueChanged, this, &BuildChoicesPanel::changed);
@@ -54,6 +82,7 @@ BuildChoices BuildChoicesPanel::choices() const {
     BuildChoices c;
     c.series.resistors = static_cast<Series>(resistorSeries_->currentData().toInt());
     c.series.capacitors = static_cast<Series>(capacitorSeries_->currentData().toInt());
+    c.rounding = static_cast<Rounding>(rounding_->currentData().toInt());
     c.tolerances.resistors = resistorTolerance_->currentData().toDouble();
     c.tolerances.capacitors = capacitorTolerance_->currentData().toDouble();
     c.trials = trials_->value();

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
+#include "studies/compensation.h"
 #include "studies/standard_build.h"
 #include "studies/tolerance_band.h"
+#include "ui/tab_feed/tab_design.h"
 
 class QComboBox;
 class QSpinBox;
@@ -16,13 +19,21 @@ namespace tessaron {
 // What the user picks in the Build window.
 struct BuildChoices {
     SeriesChoice series;
+    Rounding rounding = Rounding::Nearest;
     ToleranceChoice tolerances;
     int trials = kDefaultTrials;
     std::uint64_t seed = 1;
 };
 
-// The Build window's boxes of series, tolerances, trials and seed, at their
-// defaults until changed.
+// The design's parts as the choices pick them from their series; the best
+// fit holds the parts the tab's method gave the user's value. Where the
+// parts are compensated for an op-amp, those are the parts picked, and the
+// best fit aims at their fn and Q with that op-amp. `design` has parts.
+StandardBuild standardBuild(const TabDesign& design, const BuildChoices& choices,
+                            const std::optional<Compensation>& compensation = std::nullopt);
+
+// The Build window's boxes of series, rounding, tolerances, trials and seed,
+// at their defaults until changed.
 class BuildChoicesPanel : public QWidget {
     Q_OBJECT
 
@@ -38,6 +49,7 @@ class BuildChoicesPanel : public QWidget {
   private:
     QComboBox* resistorSeries_;
     QComboBox* capacitorSeries_;
+    QComboBox* rounding_;
     QComboBox* resistorTolerance_;
     QComboBox* capacitorTolerance_;
     QSpinBox* trials_;

@@ -4,14 +4,10 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <array>
+
+#include "studies/standard_build.h"
 
 namespace tessaron {
-namespace {
-
-constexpr std::array kTolerancePercents{0.1, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0};
-
-}  // namespace
 
 QComboBox* seriesBox(QWidget& parent, const char* name, Series selected) {
     auto* box = new QComboBox(&parent);
@@ -27,9 +23,9 @@ QComboBox* seriesBox(QWidget& parent, const char* name, Series selected) {
 QComboBox* toleranceBox(QWidget& parent, const char* name, double selected) {
     auto* box = new QComboBox(&parent);
     box->setObjectName(name);
-    for (const double percent : kTolerancePercents) {
-        box->addItem(QString::number(percent) + " %", percent / 100);
-        if (percent / 100 == selected) {
+    for (const double tolerance : kToleranceChoices) {
+        box->addItem(QString::number(tolerance * 100) + " %", tolerance);
+        if (tolerance == selected) {
             box->setCurrentIndex(box->count() - 1);
         }
     }

@@ -8,7 +8,8 @@
 
 namespace tessaron {
 
-std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesChoice series,
+std::variant<std::string, QString> buildNetlist(const TabDesign* design,
+                                                const BuildChoices& choices,
                                                 const ChosenModel& model) {
     if (design == nullptr) {
         return QString("There is no design yet.");
@@ -20,7 +21,8 @@ std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesC
         return model.problem;
     }
     const DesignParts& parts = *design->parts;
-    const StandardBuild build = chooseStandardValues(parts, series);
+    const std::optional<Compensation> compensation = chosenCompensation(*design, model);
+    const StandardBuild build = standardBuild(*design, choices, compensation);
     if (!build.complete()) {
         return qText(faultMessage(build.faults.front()));
     }

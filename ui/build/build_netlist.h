@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "studies/standard_build.h"
+#include "ui/build/build_choices.h"
 #include "ui/build/opamp_group.h"
 #include "ui/tab_feed/tab_design.h"
 
@@ -14,11 +14,14 @@ namespace tessaron {
 
 // What "Save SPICE Netlist…" writes for a tab's last design with the Build
 // window's choices: every part at the value the window's "Standard" column
-// shows (its series' value, or the design's own where the series is "Exact"),
-// the circuit chosen, and an AC sweep over the tab's charts' frequencies. Or
+// shows (standardBuild: its series' value, nearest or best fit, or the
+// design's own where the series is "Exact"), the circuit chosen (the parts
+// compensated for the op-amp first where that is chosen), and an AC sweep
+// over the tab's charts' frequencies. Or
 // why there is none: no design yet, a design that stopped, a part without a
 // value, a field that cannot be read, or the netlist's own refusal.
-std::variant<std::string, QString> buildNetlist(const TabDesign* design, SeriesChoice series,
+std::variant<std::string, QString> buildNetlist(const TabDesign* design,
+                                                const BuildChoices& choices,
                                                 const ChosenModel& model);
 
 // The netlist's file name before its suffix: the design's

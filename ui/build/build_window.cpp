@@ -14,6 +14,7 @@
 #include <array>
 #include <exception>
 
+#include "studies/compensation_table.h"
 #include "studies/design_biquads.h"
 #include "studies/designators.h"
 #include "studies/parts_list.h"
@@ -28,6 +29,44 @@
 #include "ui/tab_feed/tab_feed.h"
 
 namespace tessaron {
+namespace {
+
+template <std::size_t N>
+QStringList headerLabels(const std::array<std::string_view, N>& titles) {
+    QStringList labels;
+    for (const std::string_view title : titles) {
+        labels << qText(title);
+    }
+    return labels;
+}
+
+QTableWidget* newTable(QWidget& parent, const char* name, const QStringList& header) {
+    auto* table = new QTableWidget(0, static_cast<int>(header.size()), &parent);
+    table->setObjectName(name);
+    table->setHorizontalHeaderLabels(header);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+// One row of texts per line, the figures (from the third column on) to the right.
+template <std::size_t N>
+void fillCells(QTableWidget& table, const std::vector<std::array<const std::string*, N>>& rows) {
+    table.setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t column = 0; column < N; ++column) {
+            auto* item = new QTableWidgetItem(qText(*rows[r][column]));
+            if (column >= 2) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table.setItem(static_cast<int>(r), static_cast<int>(column), item);
+        }
+    }
+    table.resizeColumnsToContents();
+}
+
+}  // namespace
 
 BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topology,
                          const QString& tabCaption, QCustomPlot& gainChart, QCustomPlot& phaseChart,
@@ -41,16 +80,8 @@ BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topo
     opAmp_ = new OpAmpGroup(*this, feed, topology);
 
     status_ = wrappedLabel(*this, "Status");
-    table_ = new QTableWidget(0, static_cast<int>(kBuildTableHeader.size()), this);
-    table_->setObjectName("Table");
-    QStringList header;
-    for (const std::string_view title : kBuildTableHeader) {
-        header << qText(title);
-    }
-    table_->setHorizontalHeaderLabels(header);
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_ = newTable(*this, "Table", headerLabels(kBuildTableHeader));
+    compensationTable_ = newTable(*this, "CompensationTable", headerLabels(kCompensationHeader));
     sensitivity_ = new SensitivityTable(this);
     schematic_ = new SchematicView(this);
     views_ = new QTabWidget(this);
@@ -58,6 +89,8 @@ BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topo
     views_->addTab(table_, "Table");
     views_->addTab(sensitivity_, "Sensitivity");
     views_->addTab(schematic_, "Schematic");
+    views_->addTab(compensationTable_, "Compensation");
+    views_->setTabVisible(views_->indexOf(compensationTable_), false);
     summary_ = wrappedLabel(*this, "Summary");
     bandStatus_ = wrappedLabel(*this, "BandStatus");
     copy_ = new QPushButton("Copy", this);
@@ -116,11 +149,13 @@ ChosenModel BuildWindow::model() const {
 }
 
 std::variant<std::string, QString> BuildWindow::netlist() const {
-    return buildNetlist(feed_.lastDesign(topology_), choices().series, model());
+    return buildNetlist(feed_.lastDesign(topology_), choices(), model());
 }
 
 QString BuildWindow::tableText() const {
-    return qText(tabSeparatedTable(rows_, summaryText_));
+    return qText(tabSeparatedTable(
+        rows_, summaryText_,
+        compensation_ ? std::span(kCompensatedBuildTableHeader) : std::span(kBuildTableHeader)));
 }
 
 void BuildWindow::copyTable() const {
@@ -153,14 +188,19 @@ void BuildWindow::refresh() {
     }
     const DesignParts& parts = *design->parts;
     const BuildChoices c = choices();
-    const StandardBuild build = chooseStandardValues(parts, c.series);
     const ChosenModel chosen = model();
+    // Compensation comes first: the standard values round the compensated
+    // parts, and everything after is of them.
+    compensation_ = chosenCompensation(*design, chosen);
+    const DesignParts& built = compensation_ ? compensation_->design : parts;
+    const StandardBuild build = standardBuild(*design, c, compensation_);
     model_ = chosen.model.value_or(CircuitModel{});
     opAmpRows_ =
-        chosen.model ? opAmpStageRows(parts, build, model_.opAmp) : std::vector<OpAmpStageRow>{};
+        chosen.model ? opAmpStageRows(built, build, model_.opAmp) : std::vector<OpAmpStageRow>{};
     const CircuitDesignators designators = designateCircuit(parts.topology, parts.stageCount());
     rows_ = buildTableRows(build, feed_.decimalSeparator(), opAmpRows_, designators.parts);
     fillTable();
+    showCompensation(parts, designators);
     showPaper(*design, build, c, designators);
     saveNetlist_->setEnabled(std::holds_alternative<std::string>(netlist()));
     exactCascade_ = factorBiquads(designBiquads(parts));
@@ -205,6 +245,8 @@ void BuildWindow::showNothing(const QString& status) {
     overlay_->clear();
     rows_.clear();
     fillTable();
+    compensation_.reset();
+    showCompensation({}, {});
     saveNetlist_->setEnabled(false);
     sensitivity_->showRows({});
     qualityMover_.clear();
@@ -217,19 +259,31 @@ void BuildWindow::showNothing(const QString& status) {
 }
 
 void BuildWindow::fillTable() {
-    table_->setRowCount(static_cast<int>(rows_.size()));
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const BuildTableRow& row = rows_[r];
-        const std::array cells{&row.stage, &row.item, &row.exact, &row.standard, &row.deviation};
-        for (std::size_t column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(qText(*cells[column]));
-            if (column >= 2) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            table_->setItem(static_cast<int>(r), static_cast<int>(column), item);
-        }
+    std::vector<std::array<const std::string*, 5>> cells;
+    for (const BuildTableRow& row : rows_) {
+        cells.push_back({&row.stage, &row.item, &row.exact, &row.standard, &row.deviation});
     }
-    table_->resizeColumnsToContents();
+    fillCells(*table_, cells);
+    table_->setHorizontalHeaderLabels(compensation_ ? headerLabels(kCompensatedBuildTableHeader)
+                                                    : headerLabels(kBuildTableHeader));
+}
+
+// The exact parts beside the compensated ones, in a view of their own that
+// is there only while compensating, and what the summary says of them.
+void BuildWindow::showCompensation(const DesignParts& exact,
+                                   const CircuitDesignators& designators) {
+    views_->setTabVisible(views_->indexOf(compensationTable_), compensation_.has_value());
+    std::vector<CompensationRow> rows;
+    compensationText_.clear();
+    if (compensation_) {
+        rows = compensationRows(exact, *compensation_, designators.parts, feed_.decimalSeparator());
+        compensationText_ = compensationText(exact, *compensation_, feed_.decimalSeparator());
+    }
+    std::vector<std::array<const std::string*, 5>> cells;
+    for (const CompensationRow& row : rows) {
+        cells.push_back({&row.stage, &row.part, &row.exact, &row.compensated, &row.change});
+    }
+    fillCells(*compensationTable_, cells);
 }
 
 // The parts as the series boxes have them (Exact keeps the design's own):
@@ -245,18 +299,22 @@ void BuildWindow::showPaper(const TabDesign& design, const StandardBuild& build,
     sensitivity_->showRows(sensitivityTableRows(s, shown, designators.parts, separator));
     qualityMover_ = qualityMoverText(s, designators.parts, separator);
     exports_->setDesign(qText(designFileStem(designSummary(design))),
-                        partsListCsv(partsList(shown, designators, c.tolerances)));
+                        partsListCsv(partsList(shown, designators, c.tolerances, model_.opAmp)));
     schematic_->showDrawing(parts.topology, std::move(shown));
 }
 
 void BuildWindow::showSummary(bool withTrials) {
     const ToleranceBand noBand;
     const BandSummary summary =
-        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_);
+        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_,
+                      model_.loadedSections ? FlatLoss::Separated : FlatLoss::InDeviations);
     summaryText_ = bandSummaryText(summary, withTrials, feed_.decimalSeparator());
     const std::string opAmp = opAmpSummaryText(opAmpRows_, model_.opAmp, feed_.decimalSeparator());
     if (!opAmp.empty()) {
         summaryText_ += ' ' + opAmp;
+    }
+    if (!compensationText_.empty()) {
+        summaryText_ += ' ' + compensationText_;
     }
     if (!qualityMover_.empty()) {
         summaryText_ += ' ' + qualityMover_;

@@ -17,6 +17,7 @@
 #include "studies/band_summary.h"
 #include "studies/build_table.h"
 #include "studies/cascade_response.h"
+#include "studies/compensation.h"
 #include "studies/designators.h"
 #include "studies/standard_build.h"
 #include "studies/tolerance_band.h"
@@ -94,6 +95,7 @@ class BuildWindow : public QWidget {
     void showSummary(bool withTrials);
     void showPaper(const TabDesign& design, const StandardBuild& build, const BuildChoices& c,
                    const CircuitDesignators& designators);
+    void showCompensation(const DesignParts& exact, const CircuitDesignators& designators);
 
     const TabFeed& feed_;
     TopologyKind topology_;
@@ -104,6 +106,7 @@ class BuildWindow : public QWidget {
     QLabel* status_;
     QTabWidget* views_;
     QTableWidget* table_;
+    QTableWidget* compensationTable_;
     SensitivityTable* sensitivity_;
     SchematicView* schematic_;
     QLabel* summary_;
@@ -121,6 +124,8 @@ class BuildWindow : public QWidget {
     FactoredCascade standardCascade_;
     CircuitModel model_;
     std::vector<OpAmpStageRow> opAmpRows_;
+    std::optional<Compensation> compensation_;
+    std::string compensationText_;
     std::vector<double> frequencies_;
     double fc_ = 0;
 

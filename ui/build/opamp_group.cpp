@@ -3,6 +3,7 @@
 #include "ui/build/opamp_group.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,9 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
     QLabel* words = wrappedLabel(*this, "ModelWords");
     words->setText(active ? "Ideal: infinite gain, as the design assumes (the tab's own curve). "
                             "Real: every stage's op-amp with this gain-bandwidth product, DC "
-                            "gain and input capacitance."
+                            "gain and input capacitance. Compensate: each stage's parts moved "
+                            "so that its fn and Q with that op-amp are the design's, before "
+                            "the standard values round them."
                           : "Unloaded sections: each section alone, as if buffered (the tab's "
                             "own curve). Connected circuit: each section loading the one before, "
                             "fed through the source resistance and driving the load, as the "
@@ -42,6 +45,17 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
     layout->addWidget(words, 1, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     if (active) {
+        compensate_ = new QCheckBox("Compensate", this);
+        compensate_->setObjectName("Compensate");
+        compensate_->setToolTip(
+            "Move each stage's parts so that its fn and Q with this op-amp are exactly the "
+            "design's; the standard values round the compensated parts.");
+        layout->addWidget(compensate_, 0, 2);
+        connect(compensate_, &QCheckBox::toggled, this, [this] {
+            if (asBuilt_->isChecked()) {
+                Q_EMIT changed();
+            }
+        });
         addField("Gbw", "GBW", qText(engineeringText(StandardValue{0, 0, kDefaultGbwHz}, "Hz")),
                  readGbwField);
         addField("DcGain", "A0 (dB)", QString::number(kDefaultDcGainDb), readDcGainField);
@@ -55,6 +69,9 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
     const auto enableFields = [this] {
         for (const Field& field : fields_) {
             field.edit->setEnabled(asBuilt_->isChecked());
+        }
+        if (compensate_ != nullptr) {
+            compensate_->setEnabled(asBuilt_->isChecked());
         }
     };
     enableFields();
@@ -113,7 +130,14 @@ ChosenModel OpAmpGroup::model() const {
         model.loadedSections = true;
         model.termination = {values[0], values[1]};
     }
-    return {model, {}};
+    return {model, {}, compensate_ != nullptr && compensate_->isChecked()};
+}
+
+std::optional<Compensation> chosenCompensation(const TabDesign& design, const ChosenModel& chosen) {
+    if (!chosen.compensate || !chosen.model || !design.parts) {
+        return std::nullopt;
+    }
+    return compensateDesign(*design.parts, design.method, chosen.model->opAmp);
 }
 
 }  // namespace tessaron

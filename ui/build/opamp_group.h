@@ -11,8 +11,11 @@
 
 #include "engine/topologies.h"
 #include "studies/circuit_model.h"
+#include "studies/compensation.h"
 #include "studies/opamp_model.h"
+#include "ui/tab_feed/tab_design.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -26,15 +29,23 @@ class TabFeed;
 struct ChosenModel {
     std::optional<CircuitModel> model;
     QString problem;
+    // "Compensate" with the real op-amp: the parts are compensated for it
+    // before anything is rounded, drawn or written.
+    bool compensate = false;
 };
+
+// The design's compensation for the chosen op-amp, or none where it is not
+// chosen, the model cannot be used or the design stopped.
+std::optional<Compensation> chosenCompensation(const TabDesign& design, const ChosenModel& chosen);
 
 // "Op-amp" on the active tabs: the ideal op-amp the design assumes, or a real
 // one of the GBW, A0 and input capacitance typed in. "Circuit" on the passive
 // tab: the sections taken one by one as if buffered, as the tab's own curve
 // has them, or connected, each loading the one before, between a source and
-// a load resistance. Each field says beside it why its text cannot be used;
-// the fields count only with the second choice, so the first is always
-// exactly the design's own curve.
+// a load resistance. With "Real", "Compensate" moves each stage's parts so
+// that its fn and Q with that op-amp are the design's. Each field says beside it why its text
+// cannot be used; the fields count only with the second choice, so the first is always exactly the
+// design's own curve.
 class OpAmpGroup : public QGroupBox {
     Q_OBJECT
 
@@ -62,6 +73,7 @@ class OpAmpGroup : public QGroupBox {
     TopologyKind topology_;
     QRadioButton* asDesigned_;
     QRadioButton* asBuilt_;
+    QCheckBox* compensate_ = nullptr;  // on the active tabs
     // GBW, A0 and input capacitance, or source and load.
     std::vector<Field> fields_;
 };

@@ -4,16 +4,10 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
-#include <algorithm>
-#include <iterator>
 #include <variant>
 
-#include "studies/candidate_table.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
@@ -36,34 +30,17 @@ QAction* windowAction(QWidget& window, const QString& text, const QKeySequence& 
     return action;
 }
 
-// The tab's buttons stand in the order of the table's families and orders.
-template <typename T, std::size_t N>
-std::size_t indexIn(const std::array<T, N>& values, T value) {
-    return static_cast<std::size_t>(
-        std::distance(values.begin(), std::find(values.begin(), values.end(), value)));
-}
-
-// "Use" on a row of the Requirements window: the tab's buttons clicked and
-// its fc typed as the user would, then its "Calc" pressed, so that the tab
-// reads them as it reads anything set by hand and nothing else of it changes.
-void useOnTab(const CompanionWindows::Tab& tab, FilterFamily family, int order,
-              const QString& fcText) {
-    tab.families.at(indexIn(kCandidateFamilies, family))->click();
-    tab.orders.at(indexIn(kCandidateOrders, order))->click();
-    tab.fc->setText(fcText);
-    tab.calc->click();
-}
-
 }  // namespace
 
 CompanionWindows::CompanionWindows(QWidget& window, const TabFeed& feed,
                                    const CoefficientTables& tables, Handled handled,
                                    std::function<TopologyKind()> tabInFront, ResultSaver& saver,
-                                   std::function<UserDialogs&()> dialogs)
+                                   std::function<UserDialogs&()> dialogs, Calculate calculate)
     : window_(window),
       feed_(feed),
       tables_(tables),
       handled_(std::move(handled)),
+      calculate_(std::move(calculate)),
       saving_{&saver, std::move(dialogs), handled_} {
     buildAction_ = windowAction(window, tr("Standard Values and Tolerances…"),
                                 QKeySequence(Qt::CTRL | Qt::Key_B),
@@ -176,11 +153,17 @@ ResponseWindow& CompanionWindows::showResponse(TopologyKind topology) {
 RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.requirements == nullptr) {
-        // The tab's "Calc" runs under the main window's handler, as on a click.
+        // "Use": the tab's document with the row's family, order and fc, as
+        // if typed and chosen there, calculated under the main window's
+        // handler as on a click; nothing else of the tab changes.
         w.requirements = new RequirementsWindow(
             tables_, feed_, w.tab.caption,
-            [&tab = w.tab](FilterFamily family, int order, const QString& fcText) {
-                useOnTab(tab, family, order, fcText);
+            [this, topology](FilterFamily family, int order, const QString& fcText) {
+                TabDocument document = feed_.document(topology);
+                document.family = family;
+                document.order = order;
+                document.fields.fc = fcText.toStdString();
+                calculate_(topology, document);
             },
             &window_);
     }

@@ -8,16 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "document/tab_document.h"
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
 #include "ui/files/result_saver.h"
 
 class QAction;
 class QCustomPlot;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace tessaron {
@@ -42,20 +40,18 @@ class CompanionWindows : public QObject {
         QString caption;
         QCustomPlot* gainChart = nullptr;
         QCustomPlot* phaseChart = nullptr;
-        // What the Requirements window sets on the tab, as the user would.
-        std::array<QRadioButton*, 3> families{};  // "Butterworth", "Bessel", "Chebyshev"
-        std::array<QRadioButton*, 3> orders{};    // "2nd LPF", "4th LPF", "8th LPF"
-        QLineEdit* fc = nullptr;
-        QPushButton* calc = nullptr;
     };
     // Runs a handler under the main window's top-level handler.
     using Handled = std::function<void(const std::function<void()>&)>;
+    // The tab takes a document and calculates it, as after a "Calc" click.
+    using Calculate = std::function<void(TopologyKind, const TabDocument&)>;
 
     // A Build window saves through `saver` with the boxes `dialogs` gives at
-    // the time, under `handled`.
+    // the time, under `handled`. "Use" in a Requirements window hands the
+    // tab's document with the row's design to `calculate`.
     CompanionWindows(QWidget& window, const TabFeed& feed, const CoefficientTables& tables,
                      Handled handled, std::function<TopologyKind()> tabInFront, ResultSaver& saver,
-                     std::function<UserDialogs&()> dialogs);
+                     std::function<UserDialogs&()> dialogs, Calculate calculate);
     ~CompanionWindows() override;
 
     void setTab(TopologyKind topology, const Tab& tab);
@@ -93,6 +89,7 @@ class CompanionWindows : public QObject {
     const TabFeed& feed_;
     const CoefficientTables& tables_;
     Handled handled_;
+    Calculate calculate_;
     Saving saving_;
     std::array<Windows, Topologies::size> windows_;
     QAction* buildAction_;

@@ -27,7 +27,10 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     companions_ = std::make_unique<CompanionWindows>(
         *this, feed_, tables_, [this](const std::function<void()>& handler) { handled(handler); },
         [this] { return currentTopology(); }, saver_,
-        [this]() -> UserDialogs& { return *dialogs_; });
+        [this]() -> UserDialogs& { return *dialogs_; },
+        [this](TopologyKind topology, const TabDocument& document) {
+            calculateDocument(topology, document);
+        });
     for (const FormTab& names : kFormTabs) {
         setUpTab(tab(names.topology), names);
     }
@@ -60,9 +63,11 @@ void TFormMain::setUpTab(Tab& t, const FormTab& names) {
     linkKeyAxes(*c.gainChart, *c.phaseChart);
     t.gain = std::make_unique<ChartSeries>(*c.gainChart, names.gain.series);
     t.phase = std::make_unique<ChartSeries>(*c.phaseChart, names.phase.series);
+    editDocumentWith(c, *this, [this, topology = names.topology]() -> TabDocument& {
+        return feed_.editDocument(topology);
+    });
     const QString caption = ui_->PageControl1->tabText(ui_->PageControl1->indexOf(c.page));
-    companions_->setTab(names.topology,
-                        {caption, c.gainChart, c.phaseChart, c.family, c.order, c.fc, c.calc});
+    companions_->setTab(names.topology, {caption, c.gainChart, c.phaseChart});
 }
 
 void TFormMain::FormCreate() {
@@ -125,8 +130,8 @@ void TFormMain::getValues(TopologyKind topology) {
     // A copy: a conversion message runs an event loop, where a locale change
     // would replace the separator under the reader's feet half-way through.
     const std::string separator = decimalSeparator();
-    readRequest(stageFieldsOf(topology), fieldTexts(tab(topology).controls), separator, request_,
-                conversionMessages_);
+    const FieldTexts fields = feed_.document(topology).fields;
+    readRequest(stageFieldsOf(topology), fields, separator, request_, conversionMessages_);
 }
 
 void TFormMain::GetValuesMF() {
@@ -168,6 +173,7 @@ void TFormMain::runMethod(TopologyKind topology, int method, FilterFamily family
             if (design.parts) {
                 t.lastCompleted = designSummary(design);
             }
+            window.feed_.editDocument(design.topology).calculated = design.parts.has_value();
             window.updateSaveActions();
         }
     } finish{*this, t, design, request_};
@@ -196,15 +202,21 @@ void TFormMain::MethodPS2(FilterFamily family, int order) {
 // Button actions
 
 void TFormMain::calc(TopologyKind topology) {
-    const Tab& t = tab(topology);
-    const TabChoices choices = tabChoices(t.controls);
-    const auto routine = t.controls.names->routines[static_cast<std::size_t>(choices.method - 1)];
-    (this->*routine)(choices.family, choices.order);
+    const TabDocument& document = feed_.document(topology);
+    const auto routine =
+        tab(topology).controls.names->routines[static_cast<std::size_t>(document.method - 1)];
+    (this->*routine)(document.family, document.order);
 }
 
 void TFormMain::calcClicked(TopologyKind topology) {
     const std::optional<QString> stop = handled([&] { calc(topology); });
     feed_.finish(topology, stop);
+}
+
+void TFormMain::calculateDocument(TopologyKind topology, const TabDocument& document) {
+    feed_.editDocument(topology) = document;
+    showDocument(tab(topology).controls, document);
+    calcClicked(topology);
 }
 
 void TFormMain::BitBtn1Click() {

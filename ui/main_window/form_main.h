@@ -90,6 +90,10 @@ class TFormMain : public QWidget {
     void BitBtn5Click();
     void BitBtn6Click();
 
+    // The tab takes the document, shows it and calculates it, as a "Calc"
+    // click does.
+    void calculateDocument(TopologyKind topology, const TabDocument& document);
+
     // Ctrl+S and Ctrl+Shift+E: the report and the curves of the tab in front.
     void saveReport();
     void exportCurves();

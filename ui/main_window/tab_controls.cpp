@@ -49,34 +49,59 @@ TabControls findTabControls(const QWidget& form, const FormTab& names) {
     return t;
 }
 
-FieldTexts fieldTexts(const TabControls& t) {
-    FieldTexts fields;
-    fields.fc = t.fc->text().toStdString();
-    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-        fields.first[stage] = t.first[stage]->text().toStdString();
-        fields.second[stage] = t.second[stage]->text().toStdString();
+namespace {
+
+// The radio buttons stand in these orders on every tab.
+constexpr std::array kFamilies{Butterworth, Bessel, Chebyshev};
+constexpr std::array kOrders{2, 4, 8};
+constexpr std::array kMethods{1, 2};
+
+template <typename T, std::size_t N>
+void check(const std::array<QRadioButton*, N>& radios, const std::array<T, N>& values, T value) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (values[i] == value)
+            radios[i]->setChecked(true);
     }
-    return fields;
 }
 
-TabChoices tabChoices(const TabControls& t) {
-    constexpr std::array kFamilies{Butterworth, Bessel, Chebyshev};
-    constexpr std::array kOrders{2, 4, 8};
-    TabChoices choices;
-    for (std::size_t i = 0; i < t.family.size(); ++i) {
-        if (t.family[i]->isChecked()) {
-            choices.family = kFamilies[i];
+}  // namespace
+
+void showDocument(const TabControls& t, TabDocument document) {
+    t.fc->setText(QString::fromStdString(document.fields.fc));
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+        t.first[stage]->setText(QString::fromStdString(document.fields.first[stage]));
+        t.second[stage]->setText(QString::fromStdString(document.fields.second[stage]));
+    }
+    check(t.family, kFamilies, document.family);
+    check(t.order, kOrders, document.order);
+    check(t.method, kMethods, document.method);
+}
+
+void editDocumentWith(const TabControls& t, QObject& context,
+                      std::function<TabDocument&()> document) {
+    const auto text = [&](QLineEdit* edit, auto field) {
+        QObject::connect(edit, &QLineEdit::textChanged, &context,
+                         [document, field](const QString& typed) {
+                             field(document().fields) = typed.toStdString();
+                         });
+    };
+    text(t.fc, [](FieldTexts& f) -> std::string& { return f.fc; });
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+        text(t.first[stage], [stage](FieldTexts& f) -> std::string& { return f.first[stage]; });
+        text(t.second[stage], [stage](FieldTexts& f) -> std::string& { return f.second[stage]; });
+    }
+    const auto choice = [&](const auto& radios, const auto& values, auto member) {
+        for (std::size_t i = 0; i < radios.size(); ++i) {
+            QObject::connect(radios[i], &QRadioButton::toggled, &context,
+                             [document, member, value = values[i]](bool checked) {
+                                 if (checked)
+                                     document().*member = value;
+                             });
         }
-    }
-    for (std::size_t i = 0; i < t.order.size(); ++i) {
-        if (t.order[i]->isChecked()) {
-            choices.order = kOrders[i];
-        }
-    }
-    if (t.method[1]->isChecked()) {
-        choices.method = 2;
-    }
-    return choices;
+    };
+    choice(t.family, kFamilies, &TabDocument::family);
+    choice(t.order, kOrders, &TabDocument::order);
+    choice(t.method, kMethods, &TabDocument::method);
 }
 
 void clearFields(const TabControls& t) {

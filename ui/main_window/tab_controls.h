@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
+#include "document/tab_document.h"
 #include "engine/coefficient_tables.h"
 #include "engine/request_reader.h"
 
 class QCustomPlot;
 class QLineEdit;
+class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -37,16 +40,14 @@ struct TabControls {
 
 TabControls findTabControls(const QWidget& form, const FormTab& names);
 
-// The texts of the tab's nine fields as the reader takes them.
-FieldTexts fieldTexts(const TabControls& tab);
+// The document's fields and choices on the tab's controls.
+void showDocument(const TabControls& tab, TabDocument document);
 
-// What the tab's radio groups choose; with none checked in a group, its first.
-struct TabChoices {
-    FilterFamily family = Butterworth;
-    int order = 2;
-    int method = 1;
-};
-TabChoices tabChoices(const TabControls& tab);
+// Every edit of the tab's fields and every choice of its radio buttons,
+// whoever makes it, written to the document `document` returns, under
+// `context`'s lifetime.
+void editDocumentWith(const TabControls& tab, QObject& context,
+                      std::function<TabDocument&()> document);
 
 // "AC": every field of the tab back to "0".
 void clearFields(const TabControls& tab);

@@ -8,15 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "document/tab_document.h"
 #include "engine/topologies.h"
 #include "ui/tab_feed/tab_design.h"
 
 namespace tessaron {
 
-// What the companion windows read of the main window's tabs: each tab's last
-// "Calc", the locale's decimal separator the reports are written with, and a
-// signal at the end of every "Calc". The companions depend on this, never on
-// the window itself.
+// What the companion windows read of the main window's tabs: each tab's
+// design document as the user has it now, its last "Calc", the locale's
+// decimal separator the reports are written with, and a signal at the end of
+// every "Calc". The companions depend on this, never on the window itself.
 class TabFeed : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,11 @@ class TabFeed : public QObject {
     // The tab's last "Calc", completed or stopped; null before its first.
     const TabDesign* lastDesign(TopologyKind topology) const;
     const std::string& decimalSeparator() const { return decimalSeparator_; }
+    const TabDocument& document(TopologyKind topology) const { return documents_.of(topology); }
+    const DesignDocument& documents() const { return documents_; }
+
+    // For the window, whose controls show and edit the documents.
+    TabDocument& editDocument(TopologyKind topology) { return documents_.of(topology); }
 
     // For the window: a "Calc" of the tab starts and is recorded in the
     // returned record; it ends with finish(), after its error box if it stopped.
@@ -38,6 +44,7 @@ class TabFeed : public QObject {
     void designFinished(tessaron::TopologyKind topology);
 
   private:
+    DesignDocument documents_;
     std::array<std::optional<TabDesign>, Topologies::size> designs_;
     std::string decimalSeparator_ = ".";
 };

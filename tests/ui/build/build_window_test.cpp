@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The Build window: how it opens, what it shows of a design and its choices.
+#include <cstdio>
+
 #include "tests/ui/build/build_window_fixture.h"
 
 namespace tessaron::test {
@@ -53,6 +55,7 @@ TEST_F(BuildWindowTest, ChoicesStartAtTheirDefaults) {
     EXPECT_EQ(c.series.capacitors, Series::E12);
     EXPECT_EQ(c.tolerances.resistors, 0.01);
     EXPECT_EQ(c.tolerances.capacitors, 0.05);
+    EXPECT_EQ(c.rounding, Rounding::Nearest);
     EXPECT_EQ(c.trials, 500);
     const auto& box =
         *window->companions().build(kindOf<SallenKey>)->findChild<QComboBox*>("CapacitorSeries");
@@ -119,6 +122,33 @@ TEST_F(BuildWindowTest, AChangedChoiceRoundsAgainAndRestartsTheBand) {
     waitForBand(build);
     EXPECT_EQ(build.band()->trials, 50);
     EXPECT_TRUE(text(build, "BandStatus").startsWith("Tolerance band: 50 trials, seed 1, "));
+}
+
+// "Best fit" chooses again: the table, the stage figures and the netlist
+// show what the study picks for the tab's design and method, which is not
+// what rounding each part alone picks.
+TEST_F(BuildWindowTest, BestFitChoosesTheValuesEverythingShows) {
+    const BuildTab& mf = kTabs[0];
+    calc(mf, "1000", "10000");
+    BuildWindow& build = window->companions().showBuild(mf.topology);
+    const std::string nearestNetlist = std::get<std::string>(build.netlist());
+    build.findChild<QComboBox*>("Rounding")->setCurrentText("Best fit");
+    ASSERT_EQ(build.choices().rounding, Rounding::BestFit);
+    const StandardBuild fit =
+        standardBuild(*window->feed().lastDesign(mf.topology), build.choices());
+    const std::vector<BuildTableRow> rows =
+        buildTableRows(fit, ".", {}, designateCircuit(mf.topology, 1).parts);
+    ASSERT_EQ(table(build).rowCount(), static_cast<int>(rows.size()));
+    for (int row = 0; row < table(build).rowCount(); ++row) {
+        EXPECT_EQ(cell(build, row, 3).toStdString(), rows[row].standard);
+        EXPECT_EQ(cell(build, row, 4).toStdString(), rows[row].deviation);
+    }
+    const std::string fitNetlist = std::get<std::string>(build.netlist());
+    EXPECT_NE(fitNetlist, nearestNetlist);
+    // C2 as the netlist writes a value, 17 digits.
+    char c2[32];
+    std::snprintf(c2, sizeof c2, " %.17g\n", fit.chosenValues[4]);
+    EXPECT_NE(fitNetlist.find(c2), std::string::npos) << c2;
 }
 
 TEST_F(BuildWindowTest, CopyPutsTheTableAndSummaryOnTheClipboard) {

@@ -3,6 +3,10 @@
 // The Build window's op-amp (or circuit) group: a field that cannot be read
 // stops what it feeds, and the circuit as built reaches the table and the
 // tab's green curve.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -63,6 +67,22 @@ TEST_F(OpAmpGroupTest, RealGoesOnWithEachStagesRowsAndNamesTheStageThatNeedsMost
                               "Unit 0, "));
 }
 
+TEST_F(OpAmpGroupTest, ThePartsListStatesTheOpAmpChosen) {
+    BuildWindow& build = opened(kTabs[1]);
+    asBuilt(build, "Gbw", "10 MHz");
+    build.findChild<QAction*>("CopyPartsListAction")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(
+        "\"GBW 10 MHz, A0 100 dB, input capacitance 0 pF\",,,,op-amp\n"));
+}
+
+TEST_F(OpAmpGroupTest, TheConnectedCircuitsSummarySaysItsFlatLossApart) {
+    BuildWindow& build = opened(kTabs[2]);
+    const QString flatLoss = "Flat loss, the divider of source and load at DC: ";
+    EXPECT_FALSE(text(build, "Summary").contains(flatLoss));
+    asBuilt(build, "LoadResistance", "4.7k");
+    EXPECT_TRUE(text(build, "Summary").contains(flatLoss));
+}
+
 // A slow op-amp, or sections connected to a source resistance, move the
 // green curve; the first choice gives back the very curve drawn before.
 TEST_F(OpAmpGroupTest, TheCircuitAsBuiltMovesTheGreenCurveAndTheFirstChoiceRestoresIt) {
@@ -79,6 +99,37 @@ TEST_F(OpAmpGroupTest, TheCircuitAsBuiltMovesTheGreenCurveAndTheFirstChoiceResto
         build.findChild<QRadioButton*>("AsDesigned")->click();
         EXPECT_EQ(pointsOf(*green(t)), today);
     }
+}
+
+// "Compensate" counts with the real op-amp only; checked, the exact parts
+// stand beside the compensated ones in a view of their own, and the table,
+// the summary and the netlist are of the compensated parts.
+TEST_F(OpAmpGroupTest, CompensateFeedsTheCompensatedPartsToWhatFollows) {
+    EXPECT_EQ(opened(kTabs[2]).findChild<QCheckBox*>("Compensate"), nullptr);
+    BuildWindow& build = opened(kTabs[1]);
+    auto* compensate = build.findChild<QCheckBox*>("Compensate");
+    auto* views = build.findChild<QTabWidget*>("Views");
+    auto& parts = *build.findChild<QTableWidget*>("CompensationTable");
+    build.findChild<QComboBox*>("ResistorSeries")->setCurrentText("Exact");
+    build.findChild<QComboBox*>("CapacitorSeries")->setCurrentText("Exact");
+    EXPECT_FALSE(compensate->isEnabled());
+    asBuilt(build, "Gbw", "100 kHz");
+    EXPECT_TRUE(compensate->isEnabled());
+    const auto uncompensated = std::get<std::string>(build.netlist());
+    EXPECT_FALSE(views->isTabVisible(views->indexOf(&parts)));
+    compensate->setChecked(true);
+    ASSERT_TRUE(views->isTabVisible(views->indexOf(&parts)));
+    ASSERT_EQ(parts.rowCount(), 4);
+    EXPECT_EQ(table(build).horizontalHeaderItem(2)->text(), "Compensated");
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(parts.item(row, 3)->text(), cell(build, row, 2));
+    }
+    EXPECT_FALSE(parts.item(2, 4)->text().isEmpty());
+    EXPECT_TRUE(text(build, "Summary").contains("Compensated for the op-amp: every stage's fn"));
+    EXPECT_NE(std::get<std::string>(build.netlist()), uncompensated);
+    compensate->setChecked(false);
+    EXPECT_FALSE(views->isTabVisible(views->indexOf(&parts)));
+    EXPECT_EQ(table(build).horizontalHeaderItem(2)->text(), "Exact");
 }
 
 }  // namespace

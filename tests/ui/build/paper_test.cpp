@@ -44,12 +44,15 @@ class PaperTest : public BuildWindowTest {
 };
 
 // Every part of the table is drawn under its designator with the value the
-// table shows it built with, from a series or kept exactly.
+// table shows it built with, from a series (nearest or best fit) or kept
+// exactly.
 TEST_F(PaperTest, TheDrawingHoldsTheTablesDesignatorsAndValues) {
     BuildWindow& build = designed(2);
-    for (const char* series : {"E12", "Exact"}) {
-        SCOPED_TRACE(series);
+    for (const auto& [series, rounding] :
+         {std::pair{"E12", "Nearest"}, {"Exact", "Nearest"}, {"E12", "Best fit"}}) {
+        SCOPED_TRACE(std::string(series) + ", " + rounding);
         build.findChild<QComboBox*>("CapacitorSeries")->setCurrentText(series);
+        build.findChild<QComboBox*>("Rounding")->setCurrentText(rounding);
         std::vector<std::string> labels;
         for (const Label& label : scene(build).labels) {
             labels.push_back(label.text);

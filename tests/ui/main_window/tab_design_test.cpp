@@ -68,6 +68,15 @@ TEST_F(TabDesignTest, ACompletedCalcPublishesItsDesignToItsTabOnly) {
         EXPECT_EQ(design->parts->topology, c.topology);
         EXPECT_EQ(design->parts->stageCount(), design->order / 2);
         EXPECT_EQ(design->parts->frequencies.size(), 10000u);
+        // The tab's document holds what its controls were given.
+        const TabDocument& document = window->feed().document(c.topology);
+        EXPECT_EQ(document.fields.fc, "1000");
+        EXPECT_EQ(document.fields.first[3], c.first0);
+        EXPECT_EQ(document.fields.second[3], c.second0);
+        EXPECT_EQ(document.family, design->family);
+        EXPECT_EQ(document.order, design->order);
+        EXPECT_EQ(document.method, design->method);
+        EXPECT_TRUE(document.calculated);
         for (const CalcCase& other : kCases) {
             if (other.topology != c.topology) {
                 EXPECT_EQ(window->feed().lastDesign(other.topology), nullptr);
@@ -95,6 +104,35 @@ TEST_F(TabDesignTest, AStoppedCalcPublishesItsReasonAfterTheErrorBox) {
         EXPECT_FALSE(design->parts.has_value());
         EXPECT_EQ(design->stopReason, dialogs.errors.front());
         EXPECT_EQ(design->request.Fc, 0);
+        EXPECT_FALSE(window->feed().document(c.topology).calculated);
+    }
+}
+
+TEST_F(TabDesignTest, ADocumentGivenToATabIsShownAndCalculated) {
+    EXPECT_EQ(window->feed().documents(), DesignDocument{});
+    for (const CalcCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TabDocument document;
+        document.fields.fc = "2000";
+        document.fields.first.fill(c.first0);
+        document.fields.second.fill(c.second0);
+        document.family = static_cast<FilterFamily>(c.familyIndex + 1);
+        document.order = 2 << c.orderIndex;
+        document.method = static_cast<int>(c.methodIndex) + 1;
+
+        window->calculateDocument(c.topology, document);
+
+        const FormTab& t = formTab(c.topology);
+        EXPECT_EQ(edit(t.fc).text(), "2000");
+        EXPECT_EQ(edit(t.second[2]).text(), c.second0);
+        EXPECT_TRUE(radio(t.families[c.familyIndex]).isChecked());
+        EXPECT_TRUE(radio(t.orders[c.orderIndex]).isChecked());
+        EXPECT_TRUE(radio(t.methods[c.methodIndex]).isChecked());
+        const TabDesign* design = window->feed().lastDesign(c.topology);
+        ASSERT_NE(design, nullptr);
+        EXPECT_EQ(design->request.Fc, 2000);
+        document.calculated = true;
+        EXPECT_EQ(window->feed().document(c.topology), document);
     }
 }
 

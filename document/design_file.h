@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "document/tab_document.h"
+
+namespace tessaron {
+
+// A design file: JSON in UTF-8, an object naming its format and version and
+// holding each tab's document under the name its result files begin with
+// ("mfb", "sallen-key", "passive").
+inline constexpr std::string_view kDesignFormat = "tessaron-design";
+inline constexpr int kDesignFormatVersion = 1;
+// Far more than any design; a larger file is not opened at all.
+inline constexpr std::size_t kLargestDesignFile = 1 << 20;
+
+std::string designFileText(const DesignDocument& document);
+
+// Why a file was not opened, as a sentence for the user: "It was saved by a
+// newer Tessaron (format version 2; this one opens version 1)."
+struct DesignFileRefusal {
+    std::string reason;
+};
+
+// The whole document the file holds, or why it holds none: a file that is
+// not JSON, not a design, of a newer version, or with a field missing, of
+// the wrong type or outside its values gives nothing of itself.
+std::variant<DesignDocument, DesignFileRefusal> readDesignFile(std::string_view bytes);
+
+}  // namespace tessaron

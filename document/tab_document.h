@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/coefficient_tables.h"
+#include "engine/request_reader.h"
+#include "engine/topologies.h"
+#include "studies/e_series.h"
+#include "studies/requirements.h"
+#include "studies/standard_build.h"
+#include "studies/tolerance_band.h"
+
+namespace tessaron {
+
+// The Build window's choices for a tab.
+struct BuildDocument {
+    Series resistorSeries = Series::E24;  // inductors go with resistors
+    Series capacitorSeries = Series::E12;
+    double resistorTolerance = 0.01;  // relative: 0.01 is +-1 %
+    double capacitorTolerance = 0.05;
+    int trials = kDefaultTrials;
+    std::uint64_t seed = 1;
+    Rounding rounding = Rounding::Nearest;
+
+    bool operator==(const BuildDocument&) const = default;
+};
+
+// The circuit as built: on the active tabs the op-amp, ideal or real with the
+// figures typed in; on the passive tab the sections unloaded or connected
+// between a source and a load. Every figure as the user typed it.
+struct CircuitDocument {
+    bool asBuilt = false;  // "Real" or "Connected circuit"
+    std::string gbw;
+    std::string dcGainDb;
+    std::string inputCapacitancePf;
+    bool compensate = false;
+    std::string sourceResistance;
+    std::string loadResistance;
+
+    // The texts the Build window's fields start with.
+    static CircuitDocument defaults();
+    bool operator==(const CircuitDocument&) const = default;
+};
+
+// What the Requirements window starts with: a filter one might ask for, so
+// that it opens on a table rather than on blanks.
+RequirementTexts initialRequirements();
+
+// One tab's design: what the tab's own controls hold (the nine fields as
+// typed, "0" until typed into, and the three choices), whether its last
+// "Calc" completed, and its companion windows' choices.
+struct TabDocument {
+    FieldTexts fields;  // fc, then each stage page's first and second field
+    FilterFamily family = Butterworth;
+    int order = 2;
+    int method = 1;
+    bool calculated = false;
+
+    BuildDocument build;
+    CircuitDocument circuit = CircuitDocument::defaults();
+    RequirementTexts requirements = initialRequirements();
+
+    bool operator==(const TabDocument&) const = default;
+};
+
+// The documents of every tab, in the order of the window's tabs: what a
+// design file holds.
+struct DesignDocument {
+    std::array<TabDocument, Topologies::size> tabs{};
+
+    TabDocument& of(TopologyKind topology) { return tabs.at(static_cast<std::size_t>(topology)); }
+    const TabDocument& of(TopologyKind topology) const {
+        return tabs.at(static_cast<std::size_t>(topology));
+    }
+    bool operator==(const DesignDocument&) const = default;
+};
+
+}  // namespace tessaron

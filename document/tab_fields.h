@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "document/tab_document.h"
+
+namespace tessaron {
+
+template <class T>
+struct Named {
+    T value;
+    std::string_view name;
+};
+
+inline constexpr std::array<Named<FilterFamily>, 3> kFamilyNames{
+    {{Butterworth, "butterworth"}, {Bessel, "bessel"}, {Chebyshev, "chebyshev"}}};
+inline constexpr std::array<int, 3> kDocumentOrders{2, 4, 8};
+inline constexpr std::array<int, 2> kDocumentMethods{1, 2};
+inline constexpr std::array<Named<Series>, 7> kSeriesNames{{{Series::Exact, "exact"},
+                                                            {Series::E6, "E6"},
+                                                            {Series::E12, "E12"},
+                                                            {Series::E24, "E24"},
+                                                            {Series::E48, "E48"},
+                                                            {Series::E96, "E96"},
+                                                            {Series::E192, "E192"}}};
+inline constexpr std::array<Named<Rounding>, 2> kRoundingNames{
+    {{Rounding::Nearest, "nearest"}, {Rounding::BestFit, "best-fit"}}};
+inline constexpr std::uint64_t kLargestSeed = INT_MAX;
+
+// Every field of a tab's document once, with its key in a design file and
+// the values it may take. The file's writer and reader both walk it, so a
+// field added here is saved and opened with no further code; `Tab` is a
+// TabDocument, const for the writer. The visitor has:
+//   text(key, string), flag(key, bool), whole(key, integer, least, most),
+//   oneOf(key, value, values), named(key, value, Named table),
+//   textPair(key, string, string), object(key, function).
+template <class Tab, class Visitor>
+void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
+    static constexpr std::array<std::string_view, kMaxStages> stageKeys{"unit0", "unit1", "unit2",
+                                                                        "unit3"};
+    v.named("family", tab.family, kFamilyNames);
+    v.oneOf("order", tab.order, kDocumentOrders);
+    v.oneOf("method", tab.method, kDocumentMethods);
+    v.text("fc", tab.fields.fc);
+    for (std::size_t page = 0; page < stageKeys.size(); ++page) {
+        v.textPair(stageKeys[page], tab.fields.first[page], tab.fields.second[page]);
+    }
+    v.flag("calculated", tab.calculated);
+    v.object("build", [&] {
+        v.named("resistor-series", tab.build.resistorSeries, kSeriesNames);
+        v.named("capacitor-series", tab.build.capacitorSeries, kSeriesNames);
+        v.oneOf("resistor-tolerance", tab.build.resistorTolerance, kToleranceChoices);
+        v.oneOf("capacitor-tolerance", tab.build.capacitorTolerance, kToleranceChoices);
+        v.whole("trials", tab.build.trials, 1, kMostTrials);
+        v.whole("seed", tab.build.seed, std::uint64_t{0}, kLargestSeed);
+        v.named("rounding", tab.build.rounding, kRoundingNames);
+    });
+    v.object("circuit", [&] {
+        v.flag("as-built", tab.circuit.asBuilt);
+        if (hasOpAmp(topology)) {
+            v.text("gbw", tab.circuit.gbw);
+            v.text("a0-db", tab.circuit.dcGainDb);
+            v.text("input-capacitance-pf", tab.circuit.inputCapacitancePf);
+            v.flag("compensate", tab.circuit.compensate);
+        } else {
+            v.text("source", tab.circuit.sourceResistance);
+            v.text("load", tab.circuit.loadResistance);
+        }
+    });
+    v.object("requirements", [&] {
+        v.text("fp", tab.requirements.passEdge);
+        v.text("ap-db", tab.requirements.passLoss);
+        v.text("fs", tab.requirements.stopEdge);
+        v.text("as-db", tab.requirements.stopAttenuation);
+        v.text("overshoot-percent", tab.requirements.overshoot);
+        v.text("delay-variation-percent", tab.requirements.delayVariation);
+    });
+}
+
+}  // namespace tessaron

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "document/design_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "document/tab_fields.h"
+
+namespace tessaron {
+namespace {
+
+// Changes one field, the `target`-th that describeTab lists, to a value it
+// may take other than the one it has: the round trip below then covers every
+// field the file holds, including the ones added later.
+class ChangeOneField {
+  public:
+    explicit ChangeOneField(int target) : target_(target) {}
+
+    bool changed() const { return changed_; }
+    std::string changedKey() const { return key_; }
+
+    void text(std::string_view key, std::string& value) {
+        if (hit(key))
+            value += " 2.2 kΩ";
+    }
+    void flag(std::string_view key, bool& value) {
+        if (hit(key))
+            value = !value;
+    }
+    template <class T>
+    void whole(std::string_view key, T& value, T least, T most) {
+        if (hit(key))
+            value = value == most ? least : most;
+    }
+    template <class T, std::size_t N>
+    void oneOf(std::string_view key, T& value, const std::array<T, N>& values) {
+        if (hit(key))
+            value = value == values.back() ? values.front() : values.back();
+    }
+    template <class T, std::size_t N>
+    void named(std::string_view key, T& value, const std::array<Named<T>, N>& names) {
+        if (hit(key))
+            value = value == names.back().value ? names.front().value : names.back().value;
+    }
+    void textPair(std::string_view key, std::string&, std::string& second) {
+        if (hit(key))
+            second = "4.7n";
+    }
+    template <class F>
+    void object(std::string_view, F&& describe) {
+        describe();
+    }
+
+  private:
+    bool hit(std::string_view key) {
+        if (count_++ != target_)
+            return false;
+        changed_ = true;
+        key_ = key;
+        return true;
+    }
+
+    int target_;
+    int count_ = 0;
+    bool changed_ = false;
+    std::string key_;
+};
+
+DesignDocument opened(const std::string& text) {
+    auto read = readDesignFile(text);
+    if (const auto* refusal = std::get_if<DesignFileRefusal>(&read)) {
+        ADD_FAILURE() << refusal->reason << "\n" << text;
+        return {};
+    }
+    return std::get<DesignDocument>(read);
+}
+
+TEST(DesignFile, EveryFieldOfEveryTabSurvivesSaveAndOpen) {
+    int fields = 0;
+    for (std::size_t tab = 0; tab < Topologies::size; ++tab) {
+        const auto topology = static_cast<TopologyKind>(tab);
+        for (int target = 0;; ++target) {
+            DesignDocument document;
+            ChangeOneField change(target);
+            describeTab(document.tabs[tab], topology, change);
+            if (!change.changed())
+                break;
+            ++fields;
+            ASSERT_NE(document, DesignDocument{}) << change.changedKey();
+            EXPECT_EQ(opened(designFileText(document)), document)
+                << nameOf(topology) << " " << change.changedKey();
+        }
+    }
+    // Twenty-seven fields on each active tab, twenty-five on the passive one:
+    // the walk above reached them all.
+    EXPECT_EQ(fields, 79);
+}
+
+TEST(DesignFile, NamesItsFormatAndVersionAndTabs) {
+    const std::string text = designFileText({});
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"tessaron-design\",\n  \"version\": 1,", 0), 0u)
+        << text;
+    for (const char* tab : {"\"mfb\"", "\"sallen-key\"", "\"passive\""}) {
+        EXPECT_NE(text.find(tab), std::string::npos) << tab;
+    }
+}
+
+// A saved default document with one edit applied to its text.
+std::string edited(const std::string& from, const std::string& to) {
+    std::string text = designFileText({});
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(DesignFile, RefusesWhatIsNotAWholeDesignSayingWhy) {
+    const std::string whole = designFileText({});
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "It is not a Tessaron design: it is not JSON in UTF-8 (at byte 1)."},
+        {"truncated", whole.substr(0, whole.size() / 2), "it is not JSON in UTF-8"},
+        {"other JSON", "{\"format\": \"other\", \"version\": 1}", "It is not a Tessaron design."},
+        {"a list", "[1, 2]", "It is not a Tessaron design."},
+        {"invalid UTF-8", edited("\"0\"", "\"\xff\""), "it is not JSON in UTF-8"},
+        {"newer", edited("\"version\": 1", "\"version\": 2"),
+         "It was saved by a newer Tessaron (format version 2; this one opens version 1)."},
+        {"version text", edited("\"version\": 1", "\"version\": \"1\""), "no known format version"},
+        {"tab missing", edited("\"passive\"", "\"passives\""),
+         "Its field tabs.passive is missing."},
+        {"order", edited("\"order\": 2", "\"order\": 6"),
+         "Its field tabs.mfb.order must be one of 2, 4, 8."},
+        {"order as text", edited("\"order\": 2", "\"order\": \"2\""), "must be one of 2, 4, 8."},
+        {"family", edited("\"butterworth\"", "\"elliptic\""),
+         "Its field tabs.mfb.family must be one of \"butterworth\", \"bessel\", \"chebyshev\"."},
+        {"fc as number", edited("\"fc\": \"0\"", "\"fc\": 0"),
+         "Its field tabs.mfb.fc must be text."},
+        {"stage fields", edited("[\n        \"0\",\n        \"0\"\n      ]", "[\"0\"]"),
+         "Its field tabs.mfb.unit0 must be a list of two texts."},
+        {"trials", edited("\"trials\": 500", "\"trials\": 1e300"),
+         "Its field tabs.mfb.build.trials must be a whole number from 1 to 100000."},
+        {"seed", edited("\"seed\": 1", "\"seed\": -1"),
+         "tabs.mfb.build.seed must be a whole number from 0 to 2147483647."},
+        {"tolerance", edited("\"resistor-tolerance\": 0.01", "\"resistor-tolerance\": 0.03"),
+         "must be one of 0.001, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2."},
+        {"flag", edited("\"calculated\": false", "\"calculated\": 0"),
+         "Its field tabs.mfb.calculated must be true or false."},
+        {"beyond any number", edited("\"trials\": 500", "\"trials\": -1e400"),
+         "It is not a Tessaron design: it holds a number beyond any range."},
+        {"huge", std::string(kLargestDesignFile + 1, ' '), "It is larger than 1 MiB"},
+        {"deep", std::string(100, '[') + std::string(100, ']'), "nests deeper than 16 levels"},
+    };
+    for (const auto& c : cases) {
+        auto read = readDesignFile(c.text);
+        const auto* refusal = std::get_if<DesignFileRefusal>(&read);
+        ASSERT_NE(refusal, nullptr) << c.what;
+        EXPECT_NE(refusal->reason.find(c.reason), std::string::npos)
+            << c.what << ": " << refusal->reason;
+    }
+}
+
+TEST(DesignFile, OpensWhatALaterVersionOneWriterAddsAround) {
+    // Keys it does not know are left aside, so a file a user annotated opens.
+    const std::string text = edited("\"version\": 1,", "\"version\": 1,\n  \"note\": [1, {}],");
+    EXPECT_EQ(opened(text), DesignDocument{});
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "studies/spice_netlist.h"
+
+namespace tessaron::testing {
+
+// The columns `ngspice -b` prints for a `.print ac` line, by their names,
+// each value at its row's index: the rows come in pages under repeated
+// headers ("Index   frequency   vm(out) ..."), and columns that do not fit
+// the page's width come in tables of their own after the first.
+inline std::map<std::string, std::vector<double>> printedColumns(std::istream& printed) {
+    std::map<std::string, std::vector<double>> columns;
+    std::vector<std::string> names;
+    for (std::string line; std::getline(printed, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "Index") {
+            names.assign(std::istream_iterator<std::string>(fields), {});
+            continue;
+        }
+        if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const auto row = static_cast<std::size_t>(std::stoul(first));
+        for (const std::string& name : names) {
+            std::vector<double>& column = columns[name];
+            column.resize(std::max(column.size(), row + 1));
+            fields >> column[row];
+        }
+    }
+    return columns;
+}
+
+// What a saved netlist prints at node "out".
+struct PrintedAc {
+    std::vector<double> frequencies;  // seven digits, as printed
+    std::vector<double> magnitude;    // |V(out)|, VIN being 1 V
+    std::vector<double> phaseRad;
+
+    double gainDb(std::size_t i) const { return 20 * std::log10(magnitude[i]); }
+};
+
+// Writes `netlist` byte for byte into `dir` and runs it as a user would,
+// `ngspice -b design.cir`, with nothing added.
+inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+    const std::filesystem::path cir = dir / "design.cir";
+    const std::filesystem::path out = dir / "ngspice.out";
+    std::ofstream(cir, std::ios::binary) << netlist;
+    // No precision options: the AC analysis is one linear solve per
+    // frequency, which no iteration tolerance touches.
+    const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
+    std::ifstream printed(out);
+    auto columns = printedColumns(printed);
+    PrintedAc ac{columns["frequency"], columns["vm(out)"], columns["vp(out)"]};
+    EXPECT_EQ(ac.phaseRad.size(), ac.magnitude.size());
+    EXPECT_EQ(ac.frequencies.size(), ac.magnitude.size());
+    const std::size_t rows =
+        std::min({ac.frequencies.size(), ac.magnitude.size(), ac.phaseRad.size()});
+    ac.frequencies.resize(rows);
+    ac.magnitude.resize(rows);
+    ac.phaseRad.resize(rows);
+    return ac;
+}
+
+// The frequencies of the sweep's points to the last bit rather than their
+// seven printed digits, which the phase of a high Q would feel; each checked
+// against the printed one. ngspice spreads a decade sweep's whole steps
+// evenly from start to stop, in the log, so that its last point is the stop.
+inline std::vector<double> sweepFrequencies(const SpiceSweep& sweep, const PrintedAc& ac) {
+    std::vector<double> f;
+    const auto steps = static_cast<double>(ac.frequencies.size() - 1);
+    for (std::size_t p = 0; p < ac.frequencies.size(); ++p) {
+        f.push_back(sweep.startHz *
+                    std::pow(sweep.stopHz / sweep.startHz, static_cast<double>(p) / steps));
+        EXPECT_NEAR(ac.frequencies[p] / f.back(), 1, 1e-6);
+    }
+    return f;
+}
+
+}  // namespace tessaron::testing

@@ -100,7 +100,11 @@ TEST_P(WindowE2e, CtrlBAfterADesignOpensTheBuildWindowWithItsBand) {
     expectChartsOfTheDesign();
     EXPECT_TRUE(x87::sameControlWord(x87::readControlWord(), kProgramWord))
         << std::hex << x87::readControlWord();
-    build->close();
+    // Escape, pressed where the window's focus is, closes it.
+    build->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(build));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(build->isVisible());
 }
 
 // The drawing as the X server shows it: dark strokes on the view's white, and

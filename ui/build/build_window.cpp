@@ -46,7 +46,8 @@ QTableWidget* newTable(QWidget& parent, const char* name, const QStringList& hea
     table->setHorizontalHeaderLabels(header);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its contents, the figures beside their names.
+    table->horizontalHeader()->setStretchLastSection(false);
     return table;
 }
 

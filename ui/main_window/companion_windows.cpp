@@ -11,6 +11,7 @@
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
+#include "ui/main_window/companion_frame.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
 #include "ui/tab_feed/follow_tab.h"
@@ -102,6 +103,7 @@ BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
                                   *w.tab.phaseChart, saving_);
         connect(w.build, &BuildWindow::netlistSaveRequested, this,
                 [this, topology] { saveNetlist(topology); });
+        frameCompanion(*w.build, window_);
     }
     return *w.build;
 }
@@ -142,6 +144,7 @@ ResponseWindow& CompanionWindows::showResponse(TopologyKind topology) {
         // up when it is shown again.
         followTab(feed_, topology, *w.response,
                   [this, response = w.response] { handled_([response] { response->refresh(); }); });
+        frameCompanion(*w.response, window_);
     }
     handled_([&w] { w.response->refresh(); });
     w.response->show();
@@ -166,6 +169,7 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
                 calculate_(topology, document);
             },
             &window_);
+        frameCompanion(*w.requirements, window_);
     }
     w.requirements->show();
     w.requirements->raise();

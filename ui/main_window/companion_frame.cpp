@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/main_window/companion_frame.h"
+
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
+#include <QWidget>
+#include <algorithm>
+
+namespace tessaron {
+
+QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& available) {
+    int x = main.right() + 1;
+    if (x + size.width() - 1 > available.right()) {
+        x = main.left() - size.width();
+        if (x < available.left()) {
+            // No room either side: the side with more of it.
+            x = available.right() - main.right() >= main.left() - available.left()
+                    ? available.right() - size.width() + 1
+                    : available.left();
+        }
+    }
+    const int lowest = std::max(available.top(), available.bottom() - size.height() + 1);
+    const int y = std::clamp(main.top(), available.top(), lowest);
+    return {QPoint(std::max(x, available.left()), y), size};
+}
+
+void frameCompanion(QWidget& companion, const QWidget& mainWindow) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &companion);
+    QObject::connect(escape, &QShortcut::activated, &companion, &QWidget::close);
+
+    const QScreen* screen = mainWindow.screen();
+    if (screen == nullptr)
+        return;
+    // Its size as it will be shown: its own, or the one its contents ask for.
+    if (!companion.testAttribute(Qt::WA_Resized)) {
+        companion.adjustSize();
+    }
+    // The frame's size as the window manager draws it is known only once
+    // shown, so the companion's own geometry stands beside the main window's
+    // frame.
+    companion.move(
+        besideMainWindow(mainWindow.frameGeometry(), companion.size(), screen->availableGeometry())
+            .topLeft());
+}
+
+}  // namespace tessaron

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace tessaron {
+
+// Where a companion window of `size` goes first: beside the main window at
+// `main`, on its right where the screen's `available` area has room, else on
+// its left, else as far from it as the screen allows; level with its top.
+QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& available);
+
+// A companion window as every one of them is: first shown beside the main
+// window rather than over it, and closed by Escape.
+void frameCompanion(QWidget& companion, const QWidget& mainWindow);
+
+}  // namespace tessaron

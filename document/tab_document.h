@@ -16,17 +16,15 @@
 
 namespace tessaron {
 
-// The Build window's choices for a tab.
-struct BuildDocument {
-    Series resistorSeries = Series::E24;  // inductors go with resistors
-    Series capacitorSeries = Series::E12;
-    double resistorTolerance = 0.01;  // relative: 0.01 is +-1 %
-    double capacitorTolerance = 0.05;
+// What the user picks in the Build window.
+struct BuildChoices {
+    SeriesChoice series;
+    Rounding rounding = Rounding::Nearest;
+    ToleranceChoice tolerances;
     int trials = kDefaultTrials;
     std::uint64_t seed = 1;
-    Rounding rounding = Rounding::Nearest;
 
-    bool operator==(const BuildDocument&) const = default;
+    bool operator==(const BuildChoices&) const = default;
 };
 
 // The circuit as built: on the active tabs the op-amp, ideal or real with the
@@ -60,7 +58,7 @@ struct TabDocument {
     int method = 1;
     bool calculated = false;
 
-    BuildDocument build;
+    BuildChoices build;
     CircuitDocument circuit = CircuitDocument::defaults();
     RequirementTexts requirements = initialRequirements();
 

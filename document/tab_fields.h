@@ -52,10 +52,10 @@ void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
     }
     v.flag("calculated", tab.calculated);
     v.object("build", [&] {
-        v.named("resistor-series", tab.build.resistorSeries, kSeriesNames);
-        v.named("capacitor-series", tab.build.capacitorSeries, kSeriesNames);
-        v.oneOf("resistor-tolerance", tab.build.resistorTolerance, kToleranceChoices);
-        v.oneOf("capacitor-tolerance", tab.build.capacitorTolerance, kToleranceChoices);
+        v.named("resistor-series", tab.build.series.resistors, kSeriesNames);
+        v.named("capacitor-series", tab.build.series.capacitors, kSeriesNames);
+        v.oneOf("resistor-tolerance", tab.build.tolerances.resistors, kToleranceChoices);
+        v.oneOf("capacitor-tolerance", tab.build.tolerances.capacitors, kToleranceChoices);
         v.whole("trials", tab.build.trials, 1, kMostTrials);
         v.whole("seed", tab.build.seed, std::uint64_t{0}, kLargestSeed);
         v.named("rounding", tab.build.rounding, kRoundingNames);

@@ -23,17 +23,19 @@ struct SeriesChoice {
     Series capacitors = Series::E12;
 
     Series of(PartKind kind) const { return kind == PartKind::Capacitor ? capacitors : resistors; }
+    bool operator==(const SeriesChoice&) const = default;
 };
 
-// Relative tolerances (0.01 is +-1 %); inductors go with resistors.
 // The tolerances a part is chosen with, relative.
 inline constexpr std::array<double, 7> kToleranceChoices{0.001, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
 
+// Relative tolerances (0.01 is +-1 %); inductors go with resistors.
 struct ToleranceChoice {
     double resistors = 0.01;
     double capacitors = 0.05;
 
     double of(PartKind kind) const { return kind == PartKind::Capacitor ? capacitors : resistors; }
+    bool operator==(const ToleranceChoice&) const = default;
 };
 
 struct PartRow {

@@ -27,30 +27,30 @@ StandardBuild standardBuild(const TabDesign& design, const BuildChoices& choices
     return chooseStandardValues(parts, choices.series, choices.rounding, aim);
 }
 
-BuildChoicesPanel::BuildChoicesPanel(QWidget& parent) : QWidget(&parent) {
-    const BuildChoices defaults;
-    resistorSeries_ = seriesBox(*this, "ResistorSeries", defaults.series.resistors);
-    capacitorSeries_ = seriesBox(*this, "CapacitorSeries", defaults.series.capacitors);
+BuildChoicesPanel::BuildChoicesPanel(QWidget& parent, const BuildChoices& shown)
+    : QWidget(&parent) {
+    resistorSeries_ = seriesBox(*this, "ResistorSeries", shown.series.resistors);
+    capacitorSeries_ = seriesBox(*this, "CapacitorSeries", shown.series.capacitors);
     rounding_ = new QComboBox(this);
     rounding_->setObjectName("Rounding");
     rounding_->addItem("Nearest", static_cast<int>(Rounding::Nearest));
     rounding_->addItem("Best fit", static_cast<int>(Rounding::BestFit));
-    rounding_->setCurrentIndex(rounding_->findData(static_cast<int>(defaults.rounding)));
+    rounding_->setCurrentIndex(rounding_->findData(static_cast<int>(shown.rounding)));
     rounding_->setToolTip(
         "Nearest: each part at the standard value nearest to it.\n"
         "Best fit: per stage, the capacitors first (on the passive tab L or C,\n"
         "whichever series is coarser), the other parts solved for the stage's fn\n"
         "and Q, then the neighbouring standard values with the least error.");
-    resistorTolerance_ = toleranceBox(*this, "ResistorTolerance", defaults.tolerances.resistors);
-    capacitorTolerance_ = toleranceBox(*this, "CapacitorTolerance", defaults.tolerances.capacitors);
+    resistorTolerance_ = toleranceBox(*this, "ResistorTolerance", shown.tolerances.resistors);
+    capacitorTolerance_ = toleranceBox(*this, "CapacitorTolerance", shown.tolerances.capacitors);
     trials_ = new QSpinBox(this);
     trials_->setObjectName("Trials");
     trials_->setRange(1, kMostTrials);
-    trials_->setValue(defaults.trials);
+    trials_->setValue(shown.trials);
     seed_ = new QSpinBox(this);
     seed_->setObjectName("Seed");
     seed_->setRange(0, std::numeric_limits<int>::max());
-    seed_->setValue(static_cast<int>(defaults.seed));
+    seed_->setValue(static_cast<int>(shown.seed));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +76,19 @@ BuildChoicesPanel::BuildChoicesPanel(QWidget& parent) : QWidget(&parent) {
     }
     connect(trials_, &QSpinBox::valueChanged, this, &BuildChoicesPanel::changed);
     connect(seed_, &QSpinBox::valueChanged, this, &BuildChoicesPanel::changed);
+}
+
+void BuildChoicesPanel::showChoices(const BuildChoices& c) {
+    const auto select = [](QComboBox* box, const QVariant& value) {
+        box->setCurrentIndex(box->findData(value));
+    };
+    select(resistorSeries_, static_cast<int>(c.series.resistors));
+    select(capacitorSeries_, static_cast<int>(c.series.capacitors));
+    select(rounding_, static_cast<int>(c.rounding));
+    select(resistorTolerance_, c.tolerances.resistors);
+    select(capacitorTolerance_, c.tolerances.capacitors);
+    trials_->setValue(c.trials);
+    seed_->setValue(static_cast<int>(c.seed));
 }
 
 BuildChoices BuildChoicesPanel::choices() const {

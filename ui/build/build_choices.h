@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "document/tab_document.h"
 #include "studies/compensation.h"
 #include "studies/standard_build.h"
 #include "studies/tolerance_band.h"
@@ -15,15 +16,6 @@ class QComboBox;
 class QSpinBox;
 
 namespace tessaron {
-
-// What the user picks in the Build window.
-struct BuildChoices {
-    SeriesChoice series;
-    Rounding rounding = Rounding::Nearest;
-    ToleranceChoice tolerances;
-    int trials = kDefaultTrials;
-    std::uint64_t seed = 1;
-};
 
 // The design's parts as the choices pick them from their series; the best
 // fit holds the parts the tab's method gave the user's value. Where the
@@ -38,9 +30,10 @@ class BuildChoicesPanel : public QWidget {
     Q_OBJECT
 
   public:
-    explicit BuildChoicesPanel(QWidget& parent);
+    BuildChoicesPanel(QWidget& parent, const BuildChoices& shown);
 
     BuildChoices choices() const;
+    void showChoices(const BuildChoices& choices);
 
   Q_SIGNALS:
     // Any box changed.

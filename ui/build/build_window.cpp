@@ -69,7 +69,7 @@ void fillCells(QTableWidget& table, const std::vector<std::array<const std::stri
 
 }  // namespace
 
-BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topology,
+BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
                          const QString& tabCaption, QCustomPlot& gainChart, QCustomPlot& phaseChart,
                          Saving saving)
     : QWidget(&parent, Qt::Window),
@@ -77,7 +77,7 @@ BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topo
       topology_(topology),
       overlay_(std::make_unique<BuildOverlay>(gainChart, phaseChart)) {
     setWindowTitle(QString("Tessaron — Build, %1").arg(tabCaption));
-    choices_ = new BuildChoicesPanel(*this);
+    choices_ = new BuildChoicesPanel(*this, feed.document(topology).build);
     opAmp_ = new OpAmpGroup(*this, feed, topology);
 
     status_ = wrappedLabel(*this, "Status");
@@ -135,6 +135,20 @@ BuildWindow::BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topo
     };
     connect(choices_, &BuildChoicesPanel::changed, this, refreshShown);
     connect(opAmp_, &OpAmpGroup::changed, this, refreshShown);
+
+    // The choices are the tab's document's: every change is written there,
+    // and a document opened is shown.
+    connect(choices_, &BuildChoicesPanel::changed, this,
+            [this] { feed_.editDocument(topology_).build = choices_->choices(); });
+    connect(opAmp_, &OpAmpGroup::edited, this,
+            [this] { feed_.editDocument(topology_).circuit = opAmp_->circuit(); });
+    connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
+        if (replaced == topology_) {
+            const TabDocument document = feed_.document(topology_);
+            choices_->showChoices(document.build);
+            opAmp_->showCircuit(document.circuit);
+        }
+    });
 }
 
 BuildWindow::~BuildWindow() {

@@ -52,9 +52,8 @@ class BuildWindow : public QWidget {
 
   public:
     // Made by the companion windows, which give it the program's `saving`.
-    BuildWindow(QWidget& parent, const TabFeed& feed, TopologyKind topology,
-                const QString& tabCaption, QCustomPlot& gainChart, QCustomPlot& phaseChart,
-                Saving saving);
+    BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology, const QString& tabCaption,
+                QCustomPlot& gainChart, QCustomPlot& phaseChart, Saving saving);
     ~BuildWindow() override;
 
     TopologyKind topology() const { return topology_; }
@@ -97,7 +96,7 @@ class BuildWindow : public QWidget {
                    const CircuitDesignators& designators);
     void showCompensation(const DesignParts& exact, const CircuitDesignators& designators);
 
-    const TabFeed& feed_;
+    TabFeed& feed_;
     TopologyKind topology_;
     std::unique_ptr<BuildOverlay> overlay_;
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "studies/engineering_text.h"
 #include "studies/termination_fields.h"
 #include "ui/build/build_controls.h"
 #include "ui/tab_feed/tab_feed.h"
@@ -52,18 +51,22 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
             "design's; the standard values round the compensated parts.");
         layout->addWidget(compensate_, 0, 2);
         connect(compensate_, &QCheckBox::toggled, this, [this] {
+            Q_EMIT edited();
             if (asBuilt_->isChecked()) {
                 Q_EMIT changed();
             }
         });
-        addField("Gbw", "GBW", qText(engineeringText(StandardValue{0, 0, kDefaultGbwHz}, "Hz")),
-                 readGbwField);
-        addField("DcGain", "A0 (dB)", QString::number(kDefaultDcGainDb), readDcGainField);
-        addField("InputCapacitance", "Input capacitance (pF)", "0", readInputCapacitanceField);
+        addField("Gbw", "GBW", &CircuitDocument::gbw, readGbwField);
+        addField("DcGain", "A0 (dB)", &CircuitDocument::dcGainDb, readDcGainField);
+        addField("InputCapacitance", "Input capacitance (pF)", &CircuitDocument::inputCapacitancePf,
+                 readInputCapacitanceField);
     } else {
-        addField("SourceResistance", "Source", QString::fromUtf8("0 Ω"), readSourceResistanceField);
-        addField("LoadResistance", "Load", qText(kOpenLoadText), readLoadResistanceField);
+        addField("SourceResistance", "Source", &CircuitDocument::sourceResistance,
+                 readSourceResistanceField);
+        addField("LoadResistance", "Load", &CircuitDocument::loadResistance,
+                 readLoadResistanceField);
     }
+    showCircuit(feed.document(topology).circuit);
     showProblems();
 
     const auto enableFields = [this] {
@@ -77,23 +80,45 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
     enableFields();
     connect(asBuilt_, &QRadioButton::toggled, this, [this, enableFields] {
         enableFields();
+        Q_EMIT edited();
         Q_EMIT changed();
     });
 }
 
-void OpAmpGroup::addField(const char* name, const QString& label, const QString& text,
-                          Reader read) {
+CircuitDocument OpAmpGroup::circuit() const {
+    CircuitDocument c = feed_.document(topology_).circuit;
+    c.asBuilt = asBuilt_->isChecked();
+    c.compensate = compensate_ != nullptr && compensate_->isChecked();
+    for (const Field& field : fields_) {
+        c.*field.text = field.edit->text().toStdString();
+    }
+    return c;
+}
+
+void OpAmpGroup::showCircuit(const CircuitDocument& c) {
+    for (const Field& field : fields_) {
+        field.edit->setText(QString::fromStdString(c.*field.text));
+    }
+    if (compensate_ != nullptr) {
+        compensate_->setChecked(c.compensate);
+    }
+    (c.asBuilt ? asBuilt_ : asDesigned_)->setChecked(true);
+}
+
+void OpAmpGroup::addField(const char* name, const QString& label,
+                          std::string CircuitDocument::*text, Reader read) {
     auto* layout = static_cast<QGridLayout*>(this->layout());
     const int row = layout->rowCount();
-    auto* edit = new QLineEdit(text, this);
+    auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     QLabel* problem = wrappedLabel(*this, (QByteArray(name) + "Problem").constData());
     layout->addWidget(new QLabel(label, this), row, 0);
     layout->addWidget(edit, row, 1);
     layout->addWidget(problem, row, 2);
-    fields_.push_back({edit, problem, read});
+    fields_.push_back({edit, problem, read, text});
     connect(edit, &QLineEdit::textChanged, this, [this] {
         showProblems();
+        Q_EMIT edited();
         // An unused field changes nothing that is shown.
         if (asBuilt_->isChecked()) {
             Q_EMIT changed();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/tab_document.h"
 #include "engine/topologies.h"
 #include "studies/circuit_model.h"
 #include "studies/compensation.h"
@@ -50,12 +51,19 @@ class OpAmpGroup : public QGroupBox {
     Q_OBJECT
 
   public:
+    // Shows the choices and texts of the tab's document.
     OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topology);
 
     ChosenModel model() const;
+    // The choices and texts as they stand, over the tab's document.
+    CircuitDocument circuit() const;
+    void showCircuit(const CircuitDocument& circuit);
 
   Q_SIGNALS:
+    // What is shown changes.
     void changed();
+    // Any choice or text changed, whether or not it is used.
+    void edited();
 
   private:
     using Reader = FieldReading (*)(std::string_view, std::string_view);
@@ -63,9 +71,11 @@ class OpAmpGroup : public QGroupBox {
         QLineEdit* edit;
         QLabel* problem;
         Reader read;
+        std::string CircuitDocument::*text;
     };
 
-    void addField(const char* name, const QString& label, const QString& text, Reader read);
+    void addField(const char* name, const QString& label, std::string CircuitDocument::*text,
+                  Reader read);
     FieldReading reading(const Field& field) const;
     void showProblems();
 

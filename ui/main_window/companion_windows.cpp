@@ -33,10 +33,10 @@ QAction* windowAction(QWidget& window, const QString& text, const QKeySequence& 
 
 }  // namespace
 
-CompanionWindows::CompanionWindows(QWidget& window, const TabFeed& feed,
-                                   const CoefficientTables& tables, Handled handled,
-                                   std::function<TopologyKind()> tabInFront, ResultSaver& saver,
-                                   std::function<UserDialogs&()> dialogs, Calculate calculate)
+CompanionWindows::CompanionWindows(QWidget& window, TabFeed& feed, const CoefficientTables& tables,
+                                   Handled handled, std::function<TopologyKind()> tabInFront,
+                                   ResultSaver& saver, std::function<UserDialogs&()> dialogs,
+                                   Calculate calculate)
     : window_(window),
       feed_(feed),
       tables_(tables),
@@ -160,7 +160,7 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
         // if typed and chosen there, calculated under the main window's
         // handler as on a click; nothing else of the tab changes.
         w.requirements = new RequirementsWindow(
-            tables_, feed_, w.tab.caption,
+            tables_, feed_, topology, w.tab.caption,
             [this, topology](FilterFamily family, int order, const QString& fcText) {
                 TabDocument document = feed_.document(topology);
                 document.family = family;

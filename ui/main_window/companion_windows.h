@@ -49,7 +49,7 @@ class CompanionWindows : public QObject {
     // A Build window saves through `saver` with the boxes `dialogs` gives at
     // the time, under `handled`. "Use" in a Requirements window hands the
     // tab's document with the row's design to `calculate`.
-    CompanionWindows(QWidget& window, const TabFeed& feed, const CoefficientTables& tables,
+    CompanionWindows(QWidget& window, TabFeed& feed, const CoefficientTables& tables,
                      Handled handled, std::function<TopologyKind()> tabInFront, ResultSaver& saver,
                      std::function<UserDialogs&()> dialogs, Calculate calculate);
     ~CompanionWindows() override;
@@ -86,7 +86,7 @@ class CompanionWindows : public QObject {
     const Windows& of(TopologyKind topology) const;
 
     QWidget& window_;
-    const TabFeed& feed_;
+    TabFeed& feed_;
     const CoefficientTables& tables_;
     Handled handled_;
     Calculate calculate_;

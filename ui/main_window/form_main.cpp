@@ -219,6 +219,19 @@ void TFormMain::calculateDocument(TopologyKind topology, const TabDocument& docu
     calcClicked(topology);
 }
 
+void TFormMain::showDocuments(const DesignDocument& documents) {
+    for (const Tab& t : tabs_) {
+        const TopologyKind topology = t.controls.names->topology;
+        feed_.replaceDocument(topology, documents.of(topology));
+        showDocument(t.controls, documents.of(topology));
+    }
+    for (const Tab& t : tabs_) {
+        if (documents.of(t.controls.names->topology).calculated) {
+            calcClicked(t.controls.names->topology);
+        }
+    }
+}
+
 void TFormMain::BitBtn1Click() {
     handled([this] { clearFields(tab(kindOf<MultipleFeedback>).controls); });
 }

@@ -93,6 +93,10 @@ class TFormMain : public QWidget {
     // The tab takes the document, shows it and calculates it, as a "Calc"
     // click does.
     void calculateDocument(TopologyKind topology, const TabDocument& document);
+    // Every tab and its companion windows take their document and show it;
+    // a tab whose document was calculated calculates it again, appending to
+    // its report as any "Calc" does.
+    void showDocuments(const DesignDocument& documents);
 
     // Ctrl+S and Ctrl+Shift+E: the report and the curves of the tab in front.
     void saveReport();

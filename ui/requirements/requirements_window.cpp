@@ -28,26 +28,23 @@ constexpr int kChartWidth = 520;
 constexpr int kChartHeight = 300;
 constexpr int kFieldWidth = 110;
 
-// A field as the window shows it: its name, what it takes, what it starts
-// with, the name tests and tools find it by.
+// A field as the window shows it: its name, what it takes, the name tests
+// and tools find it by, and its text in the document.
 struct FieldLook {
     const char* label;
     const char* placeholder;
-    const char* initial;
     const char* name;
     std::string RequirementTexts::*text;
 };
 
-// In the order of kRequirementFields. The first four start with a filter
-// one might ask for, so the window opens on a table rather than on blanks.
+// In the order of kRequirementFields.
 constexpr std::array<FieldLook, kRequirementFields.size()> kFieldLooks{{
-    {"Pass-band edge fp", "1k, 2.2 kHz", "1k", "PassEdge", &RequirementTexts::passEdge},
-    {"Maximum loss Ap", "dB", "1", "PassLoss", &RequirementTexts::passLoss},
-    {"Stop-band edge fs", "10k, 4.4 kHz", "4k", "StopEdge", &RequirementTexts::stopEdge},
-    {"Minimum attenuation As", "dB", "40", "StopAttenuation", &RequirementTexts::stopAttenuation},
-    {"Maximum overshoot", "%, optional", "", "Overshoot", &RequirementTexts::overshoot},
-    {"Maximum delay variation", "%, optional", "", "DelayVariation",
-     &RequirementTexts::delayVariation},
+    {"Pass-band edge fp", "1k, 2.2 kHz", "PassEdge", &RequirementTexts::passEdge},
+    {"Maximum loss Ap", "dB", "PassLoss", &RequirementTexts::passLoss},
+    {"Stop-band edge fs", "10k, 4.4 kHz", "StopEdge", &RequirementTexts::stopEdge},
+    {"Minimum attenuation As", "dB", "StopAttenuation", &RequirementTexts::stopAttenuation},
+    {"Maximum overshoot", "%, optional", "Overshoot", &RequirementTexts::overshoot},
+    {"Maximum delay variation", "%, optional", "DelayVariation", &RequirementTexts::delayVariation},
 }};
 
 std::size_t indexOf(RequirementField field) {
@@ -65,16 +62,22 @@ QLabel* problemLabel(QWidget& parent, const FieldLook& look) {
 
 }  // namespace
 
-RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, const TabFeed& feed,
-                                       const QString& tabCaption, UseCandidate use, QWidget* parent)
-    : QWidget(parent, Qt::Window), tables_(tables), feed_(feed), use_(std::move(use)) {
+RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed& feed,
+                                       TopologyKind topology, const QString& tabCaption,
+                                       UseCandidate use, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      tables_(tables),
+      feed_(feed),
+      topology_(topology),
+      use_(std::move(use)) {
     setWindowTitle(QStringLiteral("Tessaron — Requirements, ") + tabCaption);
     setObjectName(QStringLiteral("Requirements"));
 
     auto* fields = new QGridLayout;
     for (const RequirementField f : kRequirementFields) {
         const FieldLook& look = kFieldLooks[indexOf(f)];
-        auto* edit = new QLineEdit(QString::fromLatin1(look.initial), this);
+        auto* edit = new QLineEdit(
+            QString::fromStdString(feed.document(topology).requirements.*look.text), this);
         edit->setObjectName(QString::fromLatin1(look.name));
         edit->setPlaceholderText(QString::fromLatin1(look.placeholder));
         edit->setFixedWidth(kFieldWidth);
@@ -129,6 +132,15 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, const Ta
     layout->addLayout(top);
     layout->addWidget(table_, 1);
 
+    // A document opened is shown, and recomputed as if typed.
+    connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
+        if (replaced == topology_) {
+            const RequirementTexts texts = feed_.document(topology_).requirements;
+            for (const RequirementField f : kRequirementFields) {
+                field(f).setText(QString::fromStdString(texts.*kFieldLooks[indexOf(f)].text));
+            }
+        }
+    });
     recompute();
 }
 
@@ -153,6 +165,7 @@ void RequirementsWindow::recompute() {
     for (const RequirementField f : kRequirementFields) {
         texts.*kFieldLooks[indexOf(f)].text = field(f).text().toStdString();
     }
+    feed_.editDocument(topology_).requirements = texts;
     QString failure;
     try {
         study_ = studyRequirements(tables_, texts, feed_.decimalSeparator());

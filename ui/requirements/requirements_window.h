@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/coefficient_tables.h"
+#include "engine/topologies.h"
 #include "studies/requirements.h"
 #include "studies/requirements_study.h"
 
@@ -34,8 +35,9 @@ class RequirementsWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Reads and writes numbers with the feed's decimal separator.
-    RequirementsWindow(const CoefficientTables& tables, const TabFeed& feed,
+    // Reads and writes numbers with the feed's decimal separator; its fields
+    // are those of the tab's document.
+    RequirementsWindow(const CoefficientTables& tables, TabFeed& feed, TopologyKind topology,
                        const QString& tabCaption, UseCandidate use, QWidget* parent = nullptr);
 
     QLineEdit& field(RequirementField field) const;
@@ -61,7 +63,8 @@ class RequirementsWindow : public QWidget {
     void showStudy();
 
     const CoefficientTables& tables_;
-    const TabFeed& feed_;
+    TabFeed& feed_;
+    TopologyKind topology_;
     UseCandidate use_;
     std::array<QLineEdit*, kRequirementFields.size()> fields_{};
     std::array<QLabel*, kRequirementFields.size()> problems_{};

@@ -22,4 +22,9 @@ void TabFeed::finish(TopologyKind topology, const std::optional<QString>& stopRe
     Q_EMIT designFinished(topology);
 }
 
+void TabFeed::replaceDocument(TopologyKind topology, const TabDocument& document) {
+    documents_.of(topology) = document;
+    Q_EMIT documentReplaced(topology);
+}
+
 }  // namespace tessaron

@@ -28,8 +28,12 @@ class TabFeed : public QObject {
     const TabDocument& document(TopologyKind topology) const { return documents_.of(topology); }
     const DesignDocument& documents() const { return documents_; }
 
-    // For the window, whose controls show and edit the documents.
+    // For the window and the companion windows, whose controls show and edit
+    // the documents.
     TabDocument& editDocument(TopologyKind topology) { return documents_.of(topology); }
+    // The tab's whole document replaced (a design opened): the tab and its
+    // companion windows show it.
+    void replaceDocument(TopologyKind topology, const TabDocument& document);
 
     // For the window: a "Calc" of the tab starts and is recorded in the
     // returned record; it ends with finish(), after its error box if it stopped.
@@ -42,6 +46,7 @@ class TabFeed : public QObject {
     // last design is of no use any more.
     void designStarting(tessaron::TopologyKind topology);
     void designFinished(tessaron::TopologyKind topology);
+    void documentReplaced(tessaron::TopologyKind topology);
 
   private:
     DesignDocument documents_;

@@ -136,5 +136,27 @@ TEST_F(TabDesignTest, ADocumentGivenToATabIsShownAndCalculated) {
     }
 }
 
+// Documents put in every tab's place: only the tab whose document was
+// calculated calculates it again, and its report grows as after a click.
+TEST_F(TabDesignTest, DocumentsShownAreCalculatedWhereTheyWere) {
+    DesignDocument documents;
+    TabDocument& sallenKey = documents.of(kindOf<SallenKey>);
+    sallenKey.fields.fc = "1000";
+    sallenKey.fields.second.fill("1e-8");
+    sallenKey.method = 2;
+    sallenKey.calculated = true;
+    documents.of(kindOf<Passive>).fields.fc = "500";
+
+    window->showDocuments(documents);
+
+    const TabDesign* design = window->feed().lastDesign(kindOf<SallenKey>);
+    ASSERT_NE(design, nullptr);
+    EXPECT_TRUE(design->parts.has_value());
+    EXPECT_FALSE(memoLines(formTab(kindOf<SallenKey>).memo).isEmpty());
+    EXPECT_EQ(window->feed().lastDesign(kindOf<Passive>), nullptr);
+    EXPECT_EQ(edit(formTab(kindOf<Passive>).fc).text(), "500");
+    EXPECT_EQ(window->feed().documents(), documents);
+}
+
 }  // namespace
 }  // namespace tessaron::test

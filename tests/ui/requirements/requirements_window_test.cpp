@@ -33,7 +33,7 @@ class RequirementsWindowTest : public ::testing::Test {
     CoefficientTables tables = filled();
     TabFeed feed;
     std::optional<std::tuple<FilterFamily, int, QString>> used;
-    RequirementsWindow window{tables, feed, "Passive",
+    RequirementsWindow window{tables, feed, kindOf<Passive>, "Passive",
                               [this](FilterFamily family, int order, const QString& fc) {
                                   used.emplace(family, order, fc);
                               }};

@@ -39,10 +39,10 @@ std::vector<CompensationRow> compensationRows(const DesignParts& exact, const Co
     const std::span<const PartSpec> specs = partSpecs(exact.topology);
     std::vector<CompensationRow> rows;
     for (std::size_t i = 0; i < exact.values.size() && i < c.design.values.size(); ++i) {
-        const PartSpec& spec = specs[i % specs.size()];
+        const PartSpec& partSpec = specs[i % specs.size()];
         const auto stage = static_cast<int>(i / specs.size());
-        const std::string_view unit = unitSymbol(spec.kind);
-        std::string part(spec.name);
+        const std::string_view unit = unitSymbol(partSpec.kind);
+        std::string part(partSpec.name);
         if (i < designators.size()) {
             part = designators[i].text + " (" + part + ")";
         }

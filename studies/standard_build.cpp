@@ -43,8 +43,8 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
     const std::span<const PartSpec> specs = partSpecs(design.topology);
     const StageEvaluator evaluate = aim.evaluate ? aim.evaluate : idealStage(design.topology);
     std::vector<Series> stageSeries;
-    for (const PartSpec& spec : specs) {
-        stageSeries.push_back(series.of(spec.kind));
+    for (const PartSpec& part : specs) {
+        stageSeries.push_back(series.of(part.kind));
     }
     const std::vector<bool> noneFixed(specs.size(), false);
     if (!aim.fixed.empty() && aim.fixed.size() != design.values.size()) {

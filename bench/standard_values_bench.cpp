@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The Build window's numbers for an 8th-order design: standard values, each
-// part rounded alone and the best fit, with their response (one per design
+// part rounded alone and the best fit (also of parts compensated for a real
+// op-amp), with their response (one per design
 // or choice of series, on the window's thread), and the Monte Carlo band
 // (off it, on every core).
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/design_parts.h"
 #include "studies/cascade_response.h"
+#include "studies/circuit_model.h"
+#include "studies/compensation.h"
 #include "studies/design_biquads.h"
 #include "studies/size_design.h"
 #include "studies/standard_build.h"
@@ -69,6 +73,28 @@ void BM_BestFit(benchmark::State& state) {
 BENCHMARK(BM_BestFit)
     ->DenseRange(0, static_cast<int>(Topologies::size) - 1)
     ->Unit(benchmark::kMillisecond);
+
+// The same, compensated first for a 1 MHz, 100 dB op-amp with 5 pF inputs,
+// the fit aimed with that op-amp, as the Build window does when both are
+// chosen: every candidate is measured by the circuit model's pole search.
+void BM_BestFitCompensated(benchmark::State& state) {
+    CoefficientTables tables;
+    tables.Fill();
+    const TopologyKind topology{static_cast<int>(state.range(0))};
+    const DesignParts design =
+        sizeDesign(tables, topology, testing::requestAt1kHz(), 1, Chebyshev, 8);
+    const OpAmpModel opAmp{OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
+    const std::optional<Compensation> compensation = compensateDesign(design, 1, opAmp);
+    const FitAim aim{partsFixedBy(topology, 1, design.stageCount()),
+                     [&](std::span<const double> v) { return stageFigures(topology, v, opAmp); }};
+    for (auto _ : state) {
+        const StandardBuild build = chooseStandardValues(
+            compensation.value().design, {Series::E24, Series::E12}, Rounding::BestFit, aim);
+        benchmark::DoNotOptimize(build.chosenValues.data());
+    }
+    state.SetLabel(std::string(nameOf(topology)));
+}
+BENCHMARK(BM_BestFitCompensated)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // 500 trials x 10,000 points x order 8 with 1 and 2 threads.
 void BM_ToleranceBand(benchmark::State& state) {

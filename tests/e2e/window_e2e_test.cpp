@@ -7,11 +7,15 @@
 // under.
 #include "tests/e2e/window_e2e.h"
 
+#include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <set>
 
+#include "document/design_file.h"
 #include "studies/designators.h"
+#include "ui/main_window/command_line.h"
 #include "ui/schematic/schematic_view.h"
 
 namespace tessaron::e2e {
@@ -170,6 +174,34 @@ TEST_P(WindowE2e, CtrlRAfterADesignOpensTheResponseWindowAndComparesOnAClick) {
     EXPECT_TRUE(x87::sameControlWord(x87::readControlWord(), kProgramWord))
         << std::hex << x87::readControlWord();
     response->close();
+}
+
+// The tab's design saved, then given on the command line to a window made
+// afresh, as `tessaron FILE` does: the tab is calculated again with the same
+// report, and its Build window shows the same table.
+TEST_P(WindowE2e, ADesignGivenOnTheCommandLineIsCalculatedAgain) {
+    calcTheDesign();
+    const TopologyKind topology = tab().form.topology;
+    const QString table = window_->companions().showBuild(topology).tableText();
+    window_->companions().build(topology)->close();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("kept.tessaron");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(designFileText(window_->feed().documents())));
+    file.close();
+
+    TFormMain again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_TRUE(again.openDesignFile(designArgument({"tessaron", "--no-such-option", path})));
+
+    const QString memo = again.findChild<QPlainTextEdit*>(tab().form.memo)->toPlainText();
+    EXPECT_EQ(memo.split('\n'), memoLines());
+    BuildWindow& build = again.companions().showBuild(topology);
+    EXPECT_EQ(build.tableText(), table);
+    build.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, WindowE2e, ::testing::Values(kMultiFeedback, kSallenKey, kPassive),

@@ -22,6 +22,10 @@ std::optional<SaveFileAnswer> UserDialogs::askSaveFileName(const SaveFileQuestio
     return std::nullopt;
 }
 
+std::optional<QString> UserDialogs::askOpenFileName(const OpenFileQuestion&) {
+    return std::nullopt;
+}
+
 void MessageBoxDialogs::showMessage(const QString& text) {
     showBox(parent_, QMessageBox::NoIcon, text);
 }
@@ -41,6 +45,15 @@ std::optional<SaveFileAnswer> MessageBoxDialogs::askSaveFileName(const SaveFileQ
     }
     return SaveFileAnswer{
         path, static_cast<int>(std::max<qsizetype>(0, question.filters.indexOf(selectedFilter)))};
+}
+
+std::optional<QString> MessageBoxDialogs::askOpenFileName(const OpenFileQuestion& question) {
+    const QString path = QFileDialog::getOpenFileName(parent_, question.caption, question.folder,
+                                                      question.filters.join(";;"));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 }  // namespace tessaron

@@ -25,6 +25,13 @@ struct SaveFileAnswer {
     int filter = 0;  // index into SaveFileQuestion::filters
 };
 
+// What the window asks of the standard open dialog.
+struct OpenFileQuestion {
+    QString caption;
+    QString folder;
+    QStringList filters;
+};
+
 // Every box the window shows goes through here, so tests can record the texts
 // instead of blocking on a modal box.
 class UserDialogs {
@@ -37,6 +44,9 @@ class UserDialogs {
     // The save dialog; nothing when the user cancels. Boxes that cannot ask
     // (those that only record what they were told) cancel.
     virtual std::optional<SaveFileAnswer> askSaveFileName(const SaveFileQuestion& question);
+    // The open dialog: the file chosen, or nothing when the user cancels (as
+    // boxes that only record what they were told do).
+    virtual std::optional<QString> askOpenFileName(const OpenFileQuestion& question);
 };
 
 // Modal message boxes captioned with the application title, and the standard
@@ -47,6 +57,7 @@ class MessageBoxDialogs : public UserDialogs {
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     std::optional<SaveFileAnswer> askSaveFileName(const SaveFileQuestion& question) override;
+    std::optional<QString> askOpenFileName(const OpenFileQuestion& question) override;
 
   private:
     QWidget* parent_;

@@ -25,6 +25,8 @@ const std::array<SaveFileType, 1> kCsvTypes{
     {{QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")}}};
 const std::array<SaveFileType, 1> kNetlistTypes{
     {{QStringLiteral("SPICE netlists (*.cir)"), QStringLiteral("cir")}}};
+const std::array<SaveFileType, 1> kDesignTypes{
+    {{QStringLiteral("Tessaron designs (*.tessaron)"), QStringLiteral("tessaron")}}};
 
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -63,13 +65,15 @@ std::optional<SaveTarget> ResultSaver::ask(UserDialogs& dialogs, const QString& 
     return target;
 }
 
-void ResultSaver::write(UserDialogs& dialogs, const QString& path, const QByteArray& bytes,
+bool ResultSaver::write(UserDialogs& dialogs, const QString& path, const QByteArray& bytes,
                         LineEndings lineEndings) {
     if (const std::optional<QString> reason = writeFileAtomically(path, bytes, lineEndings)) {
         dialogs.showError(errorBoxText(QStringLiteral("Cannot save \"%1\": %2")
                                            .arg(QDir::toNativeSeparators(path), *reason)
                                            .toStdString()));
+        return false;
     }
+    return true;
 }
 
 void ResultSaver::saveReport(UserDialogs& dialogs, const QPlainTextEdit& memo,
@@ -126,6 +130,34 @@ void ResultSaver::saveNetlist(UserDialogs& dialogs, const std::string& netlist,
             write(dialogs, target->path, bytesOf(netlist), LineEndings::Platform);
         }
     });
+}
+
+std::optional<QString> ResultSaver::saveDesign(UserDialogs& dialogs, const std::string& text,
+                                               const QString& stem) {
+    std::optional<QString> written;
+    asForeignCode([&] {
+        if (const auto target = ask(dialogs, QObject::tr("Save Design As"), stem, kDesignTypes)) {
+            // Bytes as they are on every platform: the file is data.
+            if (write(dialogs, target->path, bytesOf(text), LineEndings::Unix)) {
+                written = target->path;
+            }
+        }
+    });
+    return written;
+}
+
+std::optional<QString> ResultSaver::askDesignToOpen(UserDialogs& dialogs) {
+    std::optional<QString> path;
+    asForeignCode([&] {
+        path =
+            dialogs.askOpenFileName({QObject::tr("Open Design"),
+                                     folder_,
+                                     {kDesignTypes.front().filter, QObject::tr("All files (*)")}});
+        if (path) {
+            folder_ = QFileInfo(*path).absolutePath();
+        }
+    });
+    return path;
 }
 
 }  // namespace tessaron

@@ -21,7 +21,7 @@ namespace tessaron {
 
 class ChartSeries;
 
-// Takes results out of the window into files. Each save asks for a file in the
+// Takes results out of the window into files, and designs into it. Each save asks for a file in the
 // folder used last (for this session only: the program keeps no settings),
 // proposing `stem` with the suffix of the type selected first, and writes the
 // file whole or not at all. A failure shows an error box that names the file
@@ -45,6 +45,12 @@ class ResultSaver {
     // A SPICE netlist as it stands, with the platform's line endings.
     void saveNetlist(UserDialogs& dialogs, const std::string& netlist, const QString& stem);
 
+    // A design file as it stands; the file written, if one was. And the
+    // design file the user picks to open, in the folder of the saves.
+    std::optional<QString> saveDesign(UserDialogs& dialogs, const std::string& text,
+                                      const QString& stem);
+    std::optional<QString> askDesignToOpen(UserDialogs& dialogs);
+
     // Any picture in the types a chart is saved in, its bytes made for the
     // type chosen; and any CSV text, made once a file is chosen. Both are
     // made inside the save, as foreign code like the rest of it.
@@ -59,7 +65,8 @@ class ResultSaver {
   private:
     std::optional<SaveTarget> ask(UserDialogs& dialogs, const QString& caption, const QString& stem,
                                   std::span<const SaveFileType> types);
-    void write(UserDialogs& dialogs, const QString& path, const QByteArray& bytes,
+    // Whether it was written; if not, an error box has said why.
+    bool write(UserDialogs& dialogs, const QString& path, const QByteArray& bytes,
                LineEndings lineEndings);
 
     QString folder_;

@@ -8,8 +8,9 @@ namespace tessaron {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: tessaron [OPTION]...\n"
+    "Usage: tessaron [OPTION]... [FILE]\n"
     "Design analog low-pass filters and plot their response.\n"
+    "FILE, a design saved by Tessaron, is opened at start.\n"
     "\n"
     "  -h, --help     print this help and exit\n"
     "  -v, --version  print the version and exit\n"
@@ -25,6 +26,15 @@ CommandLine readCommandLine(std::span<char* const> arguments) {
             return {false, std::string(kUsage)};
         if (argument == "-v" || argument == "--version") {
             return {false, "tessaron " TESSARON_VERSION "\n"};
+        }
+    }
+    return {};
+}
+
+QString designArgument(const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1)) {
+        if (!argument.startsWith('-')) {
+            return argument;
         }
     }
     return {};

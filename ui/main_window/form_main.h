@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -25,6 +26,8 @@
 #include "ui/tab_feed/tab_feed.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 
 namespace Ui {
@@ -101,9 +104,24 @@ class TFormMain : public QWidget {
     // Ctrl+S and Ctrl+Shift+E: the report and the curves of the tab in front.
     void saveReport();
     void exportCurves();
+    // Ctrl+Shift+S and Ctrl+O: every tab's design in one file, and such a
+    // file opened.
+    void saveDesign();
+    void openDesign();
+
+  public:
+    // Every tab shows the document the file holds and calculates it where it
+    // had been calculated; or an error box names the file and says why, and
+    // nothing changes. Whether it opened.
+    bool openDesignFile(const QString& path);
+    // The designs saved or opened since start, the latest first.
+    const QStringList& recentDesigns() const { return recentDesigns_; }
 
   protected:
     void changeEvent(QEvent* event) override;
+    // A design file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // What the window knows of one tab.
@@ -142,6 +160,8 @@ class TFormMain : public QWidget {
     // Saving and exporting (form_main_saving.cpp).
     void setUpSaving();
     void addMenuItems(Tab& tab);
+    void addDesignItems(QMenu& menu);
+    void rememberDesign(const QString& path);
     void updateSaveActions();
     Tab& tabInFront();
     QString fileStem(const Tab& tab, const char* part = nullptr) const;
@@ -159,6 +179,9 @@ class TFormMain : public QWidget {
     ResultSaver saver_;
     QAction* saveReportAction_ = nullptr;
     QAction* exportCurvesAction_ = nullptr;
+    QAction* saveDesignAction_ = nullptr;
+    QAction* openDesignAction_ = nullptr;
+    QStringList recentDesigns_;
     // Last: its windows read the tables, the feed and the charts, so they go first.
     std::unique_ptr<CompanionWindows> companions_;
 };

@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Saving the report, the charts, the curves and the netlist of a tab: its
-// menu items and shortcuts. Nothing here changes what the window shows.
+// Saving the report, the charts, the curves and the netlist of a tab, and
+// the design of every tab: their menu items and shortcuts. Nothing here
+// changes what the window shows, but for a design opened.
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QUrl>
+#include <variant>
 
+#include "document/design_file.h"
 #include "ui/charts/context_menu.h"
+#include "ui/files/design_reading.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
@@ -29,9 +38,23 @@ void TFormMain::setUpSaving() {
     exportCurvesAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     connect(exportCurvesAction_, &QAction::triggered, this, &TFormMain::exportCurves);
 
+    saveDesignAction_ = new QAction(tr("Save Design As…"), this);
+    saveDesignAction_->setObjectName("SaveDesignAction");
+    saveDesignAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveDesignAction_, &QAction::triggered, this, &TFormMain::saveDesign);
+
+    openDesignAction_ = new QAction(tr("Open Design…"), this);
+    openDesignAction_->setObjectName("OpenDesignAction");
+    openDesignAction_->setShortcut(QKeySequence::Open);
+    connect(openDesignAction_, &QAction::triggered, this, &TFormMain::openDesign);
+
     // Shortcuts of the window, whichever control has the focus.
-    addAction(saveReportAction_);
-    addAction(exportCurvesAction_);
+    for (QAction* action :
+         {saveReportAction_, exportCurvesAction_, saveDesignAction_, openDesignAction_}) {
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    }
+    setAcceptDrops(true);
 
     for (Tab& t : tabs_) {
         addMenuItems(t);
@@ -49,6 +72,7 @@ void TFormMain::addMenuItems(Tab& t) {
     addContextMenuItems(*c.memo, [this, topology](QMenu& menu) {
         updateSaveActions();
         menu.addAction(saveReportAction_);
+        addDesignItems(menu);
         companions_->addMenuItems(menu, topology);
     });
     for (QCustomPlot* chart : {c.gainChart, c.phaseChart}) {
@@ -64,6 +88,7 @@ void TFormMain::addMenuItems(Tab& t) {
             updateSaveActions();
             menu.addAction(exportCurvesAction_);
             companions_->addNetlistItem(menu, t.controls.names->topology);
+            addDesignItems(menu);
             companions_->addMenuItems(menu, t.controls.names->topology);
         });
     }
@@ -107,6 +132,90 @@ void TFormMain::exportCurves() {
         Tab& t = tabInFront();
         saver_.exportCurves(*dialogs_, *t.gain, *t.phase, fileStem(t));
     });
+}
+
+// The design's items beside the other saves: save, open, and the designs of
+// this session again.
+void TFormMain::addDesignItems(QMenu& menu) {
+    menu.addSeparator();
+    menu.addAction(saveDesignAction_);
+    menu.addAction(openDesignAction_);
+    QMenu* recent = menu.addMenu(tr("Open Recent Design"));
+    recent->setObjectName("RecentDesigns");
+    recent->setEnabled(!recentDesigns_.isEmpty());
+    for (const QString& path : recentDesigns_) {
+        recent->addAction(QFileInfo(path).fileName(), this, [this, path] { openDesignFile(path); })
+            ->setToolTip(path);
+    }
+}
+
+void TFormMain::rememberDesign(const QString& path) {
+    constexpr qsizetype kRecentDesigns = 8;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recentDesigns_.removeAll(absolute);
+    recentDesigns_.prepend(absolute);
+    while (recentDesigns_.size() > kRecentDesigns) {
+        recentDesigns_.removeLast();
+    }
+}
+
+void TFormMain::saveDesign() {
+    handled([this] {
+        if (const std::optional<QString> path = saver_.saveDesign(
+                *dialogs_, designFileText(feed_.documents()), fileStem(tabInFront()))) {
+            rememberDesign(*path);
+        }
+    });
+}
+
+void TFormMain::openDesign() {
+    handled([this] {
+        if (const std::optional<QString> path = saver_.askDesignToOpen(*dialogs_)) {
+            openDesignFile(*path);
+        }
+    });
+}
+
+bool TFormMain::openDesignFile(const QString& path) {
+    bool opened = false;
+    handled([&] {
+        auto read = readDesignAt(path);
+        if (const QString* error = std::get_if<QString>(&read)) {
+            dialogs_->showError(*error);
+            return;
+        }
+        rememberDesign(path);
+        opened = true;
+        showDocuments(std::get<DesignDocument>(read));
+    });
+    return opened;
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty path.
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (!path.isEmpty()) {
+        event->acceptProposedAction();
+        openDesignFile(path);
+    }
 }
 
 }  // namespace tessaron

@@ -23,5 +23,9 @@ int main(int argc, char** argv) {
 
     tessaron::TFormMain FormMain;
     FormMain.show();
+    if (const QString design = tessaron::designArgument(application.arguments());
+        !design.isEmpty()) {
+        FormMain.openDesignFile(design);
+    }
     return application.exec();
 }

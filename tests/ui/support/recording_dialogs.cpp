@@ -17,6 +17,16 @@ std::optional<SaveFileAnswer> RecordingDialogs::askSaveFileName(const SaveFileQu
     return next;
 }
 
+std::optional<QString> RecordingDialogs::askOpenFileName(const OpenFileQuestion& question) {
+    openQuestions.push_back(question);
+    if (openAnswers.empty()) {
+        return std::nullopt;
+    }
+    QString next = openAnswers.front();
+    openAnswers.pop_front();
+    return next;
+}
+
 QAction* actionNamed(const QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
         if (action->text() == text) {

@@ -25,12 +25,14 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace tessaron::test {
 
 // Records what would have been shown instead of blocking on a modal box, and
-// answers the save dialog from a queue (an empty queue cancels).
+// answers the save and open dialogs from queues (an empty queue cancels).
 class RecordingDialogs : public UserDialogs {
   public:
     void showMessage(const QString& text) override { messages.push_back(text); }
     void showError(const QString& text) override { errors.push_back(text); }
     std::optional<SaveFileAnswer> askSaveFileName(const SaveFileQuestion& question) override;
+    // Answers the open dialog from `openAnswers` (an empty queue cancels).
+    std::optional<QString> askOpenFileName(const OpenFileQuestion& question) override;
 
     // Answers "path" with the first filter selected.
     void answer(const QString& path, int filter = 0) {
@@ -41,6 +43,8 @@ class RecordingDialogs : public UserDialogs {
     QStringList errors;
     std::vector<SaveFileQuestion> questions;
     std::deque<SaveFileAnswer> answers;
+    std::vector<OpenFileQuestion> openQuestions;
+    std::deque<QString> openAnswers;
     // Runs while the dialog is up, as the dialog's own code would.
     std::function<void()> whileAsking;
 };

@@ -68,6 +68,18 @@ if [ "$(dpkg-query -W -f='${db:Status-Status}' tessaron)" != installed ]; then
     exit 1
 fi
 
+# The design files' type, known to the shared MIME database once its trigger
+# has run, so that a file manager opens them with the program.
+if [ ! -f /usr/share/mime/packages/tessaron.xml ]; then
+    echo "the package put down no MIME type" >&2
+    exit 1
+fi
+if command -v update-mime-database > /dev/null &&
+   [ ! -f /usr/share/mime/application/x-tessaron-design.xml ]; then
+    echo "the MIME database does not know application/x-tessaron-design" >&2
+    exit 1
+fi
+
 # The installed program by its full path, on the X server Xvfb provides: its
 # window must be mapped while the program still runs.
 export QT_QPA_PLATFORM=xcb

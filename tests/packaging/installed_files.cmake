@@ -4,6 +4,7 @@
 set(tessaron_installed_files
     bin/tessaron
     share/applications/tessaron.desktop
+    share/mime/packages/tessaron.xml
     share/icons/hicolor/scalable/apps/tessaron.svg
     share/metainfo/invalid.tessaron.tessaron.metainfo.xml
     share/man/man1/tessaron.1.gz

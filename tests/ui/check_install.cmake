@@ -17,10 +17,12 @@ foreach(path IN LISTS tessaron_installed_files)
     endif()
 endforeach()
 
-# The entry must start the installed program by name and use the installed icon.
+# The entry must start the installed program by name with the file it is
+# given, name the design files' type and use the installed icon.
 file(STRINGS "${PREFIX}/share/applications/tessaron.desktop" entry)
-foreach(line "[Desktop Entry]" "Type=Application" "Name=Tessaron" "Exec=tessaron"
-             "Icon=tessaron" "Categories=Science;Electronics;Engineering;")
+foreach(line "[Desktop Entry]" "Type=Application" "Name=Tessaron" "Exec=tessaron %f"
+             "MimeType=application/x-tessaron-design;" "Icon=tessaron"
+             "Categories=Science;Electronics;Engineering;")
     list(FIND entry "${line}" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "desktop entry lacks '${line}'")

@@ -3,7 +3,8 @@
 // One "Calc" click at order 8, from the click until both charts are replotted,
 // with no companion window open and with the tab's Build and Response windows
 // open beside it; a GBW typed into the Build window with a real op-amp; one
-// keystroke in a Requirements window; the bare x87 sweep of the design run's
+// keystroke in a Requirements window; a design file of three order-8 tabs
+// opened; the bare x87 sweep of the design run's
 // benchmark is measured in the same run as the yardstick.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,10 +20,12 @@
 #include <QSpinBox>
 #include <QString>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
 #include "bench/plain_x87_sweep.h"
+#include "document/design_file.h"
 #include "mathlib/fp_guard.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
@@ -166,6 +170,43 @@ void gbwTyped(benchmark::State& state, tessaron::TopologyKind topology) {
     }
 }
 
+// A design file of three order-8 tabs opened, from reading the file until
+// every tab has calculated its design and replotted its charts.
+void designOpened(benchmark::State& state) {
+    tessaron::DesignDocument documents;
+    for (const tessaron::FormTab& tab : tessaron::kFormTabs) {
+        tessaron::TabDocument& document = documents.of(tab.topology);
+        document.fields.fc = "1000";
+        document.fields.first.fill(tab.topology == tessaron::kindOf<tessaron::Passive> ? "0.01"
+                                                                                       : "10000");
+        document.family = tessaron::Chebyshev;
+        document.order = 8;
+        document.calculated = true;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("three-tabs.tessaron");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the design file");
+        return;
+    }
+    file.write(QByteArray::fromStdString(tessaron::designFileText(documents)));
+    file.close();
+    tessaron::TFormMain window;
+    window.show();
+    for (auto _ : state) {
+        if (!window.openDesignFile(path)) {
+            state.SkipWithError("the design did not open");
+            return;
+        }
+        state.PauseTiming();
+        for (const tessaron::FormTab& tab : tessaron::kFormTabs) {
+            window.findChild<QPlainTextEdit*>(tab.memo)->clear();
+        }
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 void BM_PlainX87Sweep(benchmark::State& state) {
@@ -177,6 +218,7 @@ BENCHMARK_CAPTURE(responseFollows, Order8Alone, false)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(responseFollows, Order8Compared, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(chartHandOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(requirementsKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(designOpened)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gbwTyped, MultiFeedbackOrder8, tessaron::kindOf<tessaron::MultipleFeedback>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gbwTyped, SallenKeyOrder8, tessaron::kindOf<tessaron::SallenKey>)

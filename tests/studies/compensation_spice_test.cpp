@@ -6,11 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <variant>
-
-#include <unistd.h>
 
 #include "studies/compensation.h"
 #include "studies/design_biquads.h"
@@ -21,16 +18,8 @@
 namespace tessaron {
 namespace {
 
-namespace fs = std::filesystem;
-
-class CompensationSpiceTest : public ::testing::Test {
+class CompensationSpiceTest : public testing::NgspiceTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaron-compensation-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The largest distance of ngspice's gain of `values` with the op-amp
     // from the ideal design's gain, over the charts' range.
     double simulatedDeviationDb(const DesignParts& design, const std::vector<double>& values) {
@@ -50,7 +39,6 @@ class CompensationSpiceTest : public ::testing::Test {
     }
 
     static constexpr OpAmpModel kOpAmp{OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
-    fs::path dir_;
 };
 
 // Both active topologies, both methods, every family at order 8, with a

@@ -9,12 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 #include <string>
 #include <variant>
-
-#include <unistd.h>
 
 #include "studies/standard_build.h"
 #include "tests/support/every_design.h"
@@ -22,8 +19,6 @@
 
 namespace tessaron {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Distance {
     double gainDb = 0;
@@ -33,14 +28,8 @@ struct Distance {
 // Whole decades, so that the sweep's points are start 10^(k / per decade).
 const SpiceSweep kSweep{10, 1e5, 10};
 
-class SpiceTest : public ::testing::Test {
+class SpiceTest : public testing::NgspiceTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaron-spice-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the netlist as saved and returns the largest distance of the gain
     // and phase it prints from the circuit's modelled response at the
     // sweep's frequencies.
@@ -61,8 +50,6 @@ class SpiceTest : public ::testing::Test {
         }
         return worst;
     }
-
-    fs::path dir_;
 };
 
 // The two models a design is written with: the ideal and a real op-amp of

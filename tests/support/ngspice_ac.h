@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "studies/spice_netlist.h"
 
 namespace tessaron::testing {
@@ -46,6 +48,20 @@ inline std::map<std::string, std::vector<double>> printedColumns(std::istream& p
     }
     return columns;
 }
+
+// A test that runs netlists in a folder of its own, removed after it.
+class NgspiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tessaron-ngspice-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+};
 
 // What a saved netlist prints at node "out".
 struct PrintedAc {

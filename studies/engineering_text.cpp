@@ -8,15 +8,12 @@
 #include <cstdlib>
 
 #include "studies/printed_text.h"
+#include "studies/si_prefixes.h"
 
 namespace tessaron {
 namespace {
 
 constexpr int kKeptDigits = 6;
-constexpr int kLowestPrefixPower = -21;
-constexpr int kHighestPrefixPower = 21;
-constexpr std::array<std::string_view, 15> kPrefixes = {"z", "a", "f", "p", "n", "µ", "m", "",
-                                                        "k", "M", "G", "T", "P", "E", "Z"};
 
 // digits (no leading zero) times 10^exponent.
 struct Decimal {
@@ -29,10 +26,8 @@ Decimal decimalOf(const StandardValue& value) {
         return {std::to_string(value.significand), value.exponent};
     }
     // Shortest way to six significant digits without the locale: d.ddddde-XX.
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value.value,
-                                      std::chars_format::scientific, kKeptDigits - 1);
-    const std::string_view written(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
+    const std::string written =
+        writtenNumber(value.value, std::chars_format::scientific, kKeptDigits - 1);
     const std::size_t e = written.find('e');
     std::string digits;
     for (char c : written.substr(0, e)) {
@@ -73,13 +68,13 @@ std::string engineeringText(const StandardValue& value, std::string_view unit,
     const Decimal d = decimalOf(value);
     const int leading = d.exponent + static_cast<int>(d.digits.size()) - 1;
     const int group = floorDiv3(leading) * 3;
-    if (group < kLowestPrefixPower || group > kHighestPrefixPower) {
+    const auto prefix = siPrefixSymbol(group);
+    if (!prefix) {
         return placePoint(d.digits, 1, decimalSeparator) + "E" + std::to_string(leading) + " " +
                std::string(unit);
     }
     const int point = static_cast<int>(d.digits.size()) + d.exponent - group;
-    const auto prefix = kPrefixes[static_cast<std::size_t>((group - kLowestPrefixPower) / 3)];
-    return placePoint(d.digits, point, decimalSeparator) + " " + std::string(prefix) +
+    return placePoint(d.digits, point, decimalSeparator) + " " + std::string(*prefix) +
            std::string(unit);
 }
 

@@ -6,38 +6,15 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "engine/number_text.h"
 #include "mathlib/extended.h"
 #include "mathlib/fp_guard.h"
+#include "studies/si_prefixes.h"
 
 namespace tessaron {
 namespace {
-
-struct Prefix {
-    std::string_view symbol;
-    int power;  // of ten
-};
-
-// Longer symbols first would only matter if one ended another; none does.
-constexpr std::array<Prefix, 16> kPrefixes{{
-    {"z", -21},
-    {"a", -18},
-    {"f", -15},
-    {"p", -12},
-    {"n", -9},
-    {"µ", -6},
-    {"μ", -6},
-    {"u", -6},
-    {"m", -3},
-    {"k", 3},
-    {"K", 3},
-    {"M", 6},
-    {"G", 9},
-    {"T", 12},
-    {"P", 15},
-    {"Z", 21},
-}};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -70,10 +47,15 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     return true;
 }
 
-std::optional<Prefix> trailingPrefix(std::string_view text) {
-    for (const Prefix& prefix : kPrefixes) {
-        if (text.ends_with(prefix.symbol)) {
-            return prefix;
+// Longer symbols first would only matter if one ended another; none does.
+// E (exa) is not read: "10E" is the exact reader's 10 with an empty exponent.
+std::optional<SiPrefix> trailingPrefix(std::string_view text) {
+    using Prefixes = std::span<const SiPrefix>;
+    for (Prefixes prefixes : {Prefixes(kSiPrefixes), Prefixes(kTypedSiPrefixes)}) {
+        for (const SiPrefix& prefix : prefixes) {
+            if (!prefix.symbol.empty() && prefix.symbol != "E" && text.ends_with(prefix.symbol)) {
+                return prefix;
+            }
         }
     }
     return std::nullopt;

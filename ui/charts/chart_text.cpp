@@ -2,38 +2,46 @@
 
 #include "ui/charts/chart_text.h"
 
-#include <array>
 #include <cmath>
+
+#include "studies/si_prefixes.h"
 
 namespace tessaron {
 
+namespace {
+
+// The charts reach from below a hertz to some gigahertz: their numbers take
+// no prefix below k, and none beyond G.
+constexpr int kHighestChartPower = 9;
+
+QString prefixText(int power) {
+    return QString::fromUtf8(siPrefixSymbol(power).value_or(""));
+}
+
+}  // namespace
+
 QString engineeringNumber(double value, const QLocale& locale) {
-    struct Prefix {
-        double scale;
-        const char* symbol;
-    };
-    static constexpr std::array<Prefix, 3> kPrefixes{{{1e9, "G"}, {1e6, "M"}, {1e3, "k"}}};
-    for (const Prefix& prefix : kPrefixes) {
+    for (int power = kHighestChartPower; power > 0; power -= 3) {
+        const double scale = std::pow(10.0, power);
         // A tick computed as 999.9999999 is still 1k.
-        if (std::abs(value) >= prefix.scale * (1.0 - 1e-9)) {
-            return locale.toString(value / prefix.scale, 'g', 6) + QLatin1String(prefix.symbol);
+        if (std::abs(value) >= scale * (1.0 - 1e-9)) {
+            return locale.toString(value / scale, 'g', 6) + prefixText(power);
         }
     }
     return locale.toString(value, 'g', 6);
 }
 
 QString frequencyText(double hertz, const QLocale& locale) {
-    static constexpr std::array<const char*, 4> kPrefixes{"", "k", "M", "G"};
     double scaled = hertz;
-    std::size_t prefix = 0;
+    int power = 0;
     // 999.7 Hz reads "1.00 kHz", not "1000 Hz".
-    while (prefix + 1 < kPrefixes.size() && std::abs(scaled) >= 999.5) {
+    while (power < kHighestChartPower && std::abs(scaled) >= 999.5) {
         scaled /= 1000.0;
-        ++prefix;
+        power += 3;
     }
     const double magnitude = std::abs(scaled);
     const int decimals = magnitude >= 99.95 ? 0 : magnitude >= 9.995 ? 1 : 2;
-    return locale.toString(scaled, 'f', decimals) + ' ' + QLatin1String(kPrefixes[prefix]) + "Hz";
+    return locale.toString(scaled, 'f', decimals) + ' ' + prefixText(power) + "Hz";
 }
 
 QString readoutText(ChartQuantity quantity, double hertz, double value, const QLocale& locale) {

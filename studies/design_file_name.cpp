@@ -2,7 +2,6 @@
 
 #include "studies/design_file_name.h"
 
-#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "mathlib/fp_guard.h"
 #include "studies/engineering_text.h"
 #include "studies/family_names.h"
+#include "studies/printed_text.h"
 #include "studies/standard_value.h"
 
 namespace tessaron {
@@ -43,10 +43,7 @@ std::string cutoffName(Extended fc) {
         return converted;
     });
     if (checkPartValue(hertz) != ValueFault::None) {
-        std::array<char, 32> buffer{};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hertz,
-                                          std::chars_format::general, kCutoffDigits);
-        return std::string(buffer.data(), result.ptr) + "Hz";
+        return writtenNumber(hertz, std::chars_format::general, kCutoffDigits) + "Hz";
     }
     const std::string text = engineeringText(StandardValue{0, 0, hertz}, "Hz");
     constexpr std::string_view kMicro = "µ";

@@ -3,7 +3,6 @@
 #include "studies/minimum_gbw.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,6 +10,7 @@
 #include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
 #include "studies/circuit_model.h"
+#include "studies/printed_text.h"
 
 namespace tessaron {
 namespace {
@@ -44,10 +44,8 @@ StandardValue previousThreeDigits(const StandardValue& v) {
 // from it on either side. Dividing by a power of ten instead would leave
 // the powers a double holds exactly, or the range of double itself.
 StandardValue threeDigitsAbove(double x) {
-    std::array<char, 32> text{};
-    const char* end =
-        std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::scientific, 2)
-            .ptr;
+    const std::string text = writtenNumber(x, std::chars_format::scientific, 2);
+    const char* end = text.data() + text.size();
     const int significand = (text[0] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
     const char* power = text.data() + 5;  // past "d.dde"
     power += *power == '+' ? 1 : 0;

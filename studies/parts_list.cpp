@@ -3,12 +3,12 @@
 #include "studies/parts_list.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <tuple>
 
 #include "studies/opamp_model_text.h"
+#include "studies/printed_text.h"
 
 namespace tessaron {
 namespace {
@@ -18,15 +18,6 @@ namespace {
 auto sortKey(const PartsListRow& row) {
     return std::tuple(row.kind, !row.value.has_value(), row.value.value_or(0), row.valueText,
                       row.series, row.tolerance);
-}
-
-std::string numberText(double value, std::chars_format format, int precision = -1) {
-    std::array<char, 64> text{};
-    const auto result =
-        precision < 0
-            ? std::to_chars(text.data(), text.data() + text.size(), value, format)
-            : std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
-    return std::string(text.data(), result.ptr);
 }
 
 std::string csvField(const std::string& text) {
@@ -94,13 +85,13 @@ std::vector<PartsListRow> partsList(std::span<const ShownPart> parts,
 std::string partsListCsv(std::span<const PartsListRow> rows) {
     std::string csv = std::string(kPartsListHeader) + "\n";
     for (const PartsListRow& row : rows) {
-        csv +=
-            csvField(joined(row.designators)) + "," + std::to_string(row.quantity()) + "," +
-            csvField(row.valueText) + "," +
-            (row.value ? numberText(*row.value, std::chars_format::general) : "") + "," +
-            (row.series ? std::string(seriesName(*row.series)) : "") + "," +
-            (row.tolerance ? numberText(*row.tolerance * 100, std::chars_format::general, 6) : "") +
-            "," + std::string(kindName(row.kind)) + "\n";
+        csv += csvField(joined(row.designators)) + "," + std::to_string(row.quantity()) + "," +
+               csvField(row.valueText) + "," +
+               (row.value ? writtenNumber(*row.value, std::chars_format::general) : "") + "," +
+               (row.series ? std::string(seriesName(*row.series)) : "") + "," +
+               (row.tolerance ? writtenNumber(*row.tolerance * 100, std::chars_format::general, 6)
+                              : "") +
+               "," + std::string(kindName(row.kind)) + "\n";
     }
     return csv;
 }

@@ -4,6 +4,7 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+// The one place the studies turn numbers into text: for the window, with the
+// separator it passes in; for files, always with a full stop.
 namespace tessaron {
 
 // What a number that printf would write as "inf" or "nan" says instead: no
@@ -27,6 +30,17 @@ std::optional<double> notFinite(T argument) {
         }
     }
     return std::nullopt;
+}
+
+// A number as files write it, whatever the window's locale: to_chars, with a
+// full stop, in the given format and precision (the shortest text that reads
+// back as the same double where no precision is given).
+inline std::string writtenNumber(double value, std::chars_format format, int precision = -1) {
+    char text[64];
+    const auto result = precision < 0
+                            ? std::to_chars(text, text + sizeof text, value, format)
+                            : std::to_chars(text, text + sizeof text, value, format, precision);
+    return std::string(text, result.ptr);
 }
 
 // printf's text with the given separator in place of its point: the tables'

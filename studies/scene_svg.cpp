@@ -2,18 +2,16 @@
 
 #include "studies/scene_svg.h"
 
-#include <array>
 #include <charconv>
+
+#include "studies/printed_text.h"
 
 namespace tessaron {
 namespace {
 
 // Hundredths of a scene unit are below anything a screen or a printer shows.
 std::string number(double value) {
-    std::array<char, 32> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
-    std::string s(text.data(), result.ptr);
+    std::string s = writtenNumber(value, std::chars_format::fixed, 2);
     while (s.back() == '0') {
         s.pop_back();
     }

@@ -10,6 +10,7 @@
 #include "mathlib/fp_guard.h"
 #include "studies/cascade_circuit.h"
 #include "studies/designators.h"
+#include "studies/printed_text.h"
 #include "studies/standard_value.h"
 
 namespace tessaron {
@@ -23,13 +24,10 @@ constexpr double kIdealGain = 1e9;
 // The real op-amp's inner node: A0 from gm R, the pole from R C.
 constexpr double kPoleResistance = 1e6;
 
-// 17 significant digits: every double reads back as itself. to_chars, as
-// the simulator reads full stops whatever LC_NUMERIC the window runs with.
+// 17 significant digits: every double reads back as itself; with a full stop,
+// as the simulator reads it whatever LC_NUMERIC the window runs with.
 std::string number(double value) {
-    char buffer[32];
-    char* end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr;
-    return std::string(buffer, static_cast<std::size_t>(end - buffer));
+    return writtenNumber(value, std::chars_format::general, 17);
 }
 
 std::string nodeName(const CascadeCircuit& circuit, int node) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <variant>
 
+#include "studies/design_file_name.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
@@ -19,6 +20,11 @@
 
 namespace tessaron {
 namespace {
+
+// The name a companion window's place is kept under: "build-mfb".
+QString placeName(const char* window, TopologyKind topology) {
+    return QString::fromLatin1(window) + '-' + QString::fromStdString(topologyFileStem(topology));
+}
 
 QAction* windowAction(QWidget& window, const QString& text, const QKeySequence& shortcut,
                       std::function<void()> act) {
@@ -103,7 +109,7 @@ BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
                                   *w.tab.phaseChart, saving_);
         connect(w.build, &BuildWindow::netlistSaveRequested, this,
                 [this, topology] { saveNetlist(topology); });
-        frameCompanion(*w.build, window_);
+        frameCompanion(*w.build, window_, placeName("build", topology));
     }
     return *w.build;
 }
@@ -144,7 +150,7 @@ ResponseWindow& CompanionWindows::showResponse(TopologyKind topology) {
         // up when it is shown again.
         followTab(feed_, topology, *w.response,
                   [this, response = w.response] { handled_([response] { response->refresh(); }); });
-        frameCompanion(*w.response, window_);
+        frameCompanion(*w.response, window_, placeName("response", topology));
     }
     handled_([&w] { w.response->refresh(); });
     w.response->show();
@@ -169,7 +175,7 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
                 calculate_(topology, document);
             },
             &window_);
-        frameCompanion(*w.requirements, window_);
+        frameCompanion(*w.requirements, window_, placeName("requirements", topology));
     }
     w.requirements->show();
     w.requirements->raise();

@@ -15,8 +15,8 @@
 namespace tessaron {
 namespace {
 
-// Keeps the companion's geometry under its name whenever the user moves or
-// resizes it while it is shown.
+// Keeps the companion's geometry under its name whenever it is hidden:
+// closed, minimised, or put away with the main window.
 class GeometryKeeper : public QObject {
   public:
     GeometryKeeper(QWidget& companion, QString name)
@@ -26,9 +26,7 @@ class GeometryKeeper : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (watched == &companion_ && (type == QEvent::Move || type == QEvent::Resize) &&
-            companion_.isVisible()) {
+        if (watched == &companion_ && event->type() == QEvent::Hide) {
             keepGeometry(name_, companion_.saveGeometry());
         }
         return false;

@@ -16,7 +16,7 @@ namespace tessaron {
 QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& available);
 
 // A companion window as every one of them is: closed by Escape, and shown
-// where the user left it last, kept under its `name` from one start to the
+// where it was last hidden, kept under its `name` from one start to the
 // next; the first time, beside the main window rather than over it.
 void frameCompanion(QWidget& companion, const QWidget& mainWindow, const QString& name);
 

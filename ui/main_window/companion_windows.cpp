@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
+#include <initializer_list>
 #include <variant>
 
 #include "studies/design_file_name.h"
@@ -67,8 +68,15 @@ CompanionWindows::CompanionWindows(QWidget& window, TabFeed& feed, const Coeffic
 CompanionWindows::~CompanionWindows() {
     // A Build window takes its series off the tab's charts as it goes, so it
     // goes before them; a Response or a Requirements window reads the
-    // tables, so it goes before them.
+    // tables, so it goes before them. Each is hidden first, as when the user
+    // closes it, so that where it stood is kept.
     for (Windows& w : windows_) {
+        for (QWidget* companion :
+             std::initializer_list<QWidget*>{w.build, w.response, w.requirements}) {
+            if (companion != nullptr) {
+                companion->hide();
+            }
+        }
         delete w.build;
         w.build = nullptr;
         delete w.response;

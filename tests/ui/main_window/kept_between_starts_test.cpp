@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QVariant>
 #include <functional>
 #include <string>
 
@@ -149,6 +151,41 @@ TEST_F(KeptBetweenStarts, RecentDesignsComeBackLatestFirstWithoutThoseGone) {
 
     startAgain();
     EXPECT_EQ(window->recentDesigns(), QStringList{second});
+}
+
+// Settings left by another program, damaged, or by a newer Tessaron.
+TEST_F(KeptBetweenStarts, WhatDoesNotReadBackIsPassedOver) {
+    const auto startWith = [&](const char* key, const QVariant& value) {
+        // Put there while no window runs, as by another program.
+        window.reset();
+        QSettings().setValue(key, value);
+        SetUp();
+    };
+    DesignDocument chosen;
+    chosen.of(kindOf<Passive>).build.trials = 7;
+    const QString text = QString::fromStdString(companionChoicesText(chosen));
+    startWith("companions/choices", text);
+    ASSERT_EQ(window->feed().documents(), chosen);
+
+    const struct {
+        const char* key;
+        QVariant value;
+    } cases[] = {
+        {"companions/choices", text.left(text.size() / 2)},
+        {"companions/choices", QString(text).replace("\"version\": 1", "\"version\": 2")},
+        {"companions/choices", QStringList{"build", "circuit"}},
+        {"files/folder", 42},
+        {"files/recent-designs", QVariantMap{{"first", 1}}},
+    };
+    for (const auto& c : cases) {
+        QSettings().clear();
+        startWith(c.key, c.value);
+        EXPECT_EQ(window->feed().documents(), DesignDocument{}) << c.key;
+        EXPECT_EQ(window->recentDesigns(), QStringList{}) << c.key;
+        action("SaveDesignAction").trigger();
+        EXPECT_EQ(QFileInfo(dialogs.questions.back().proposedPath).absolutePath(), QDir::homePath())
+            << c.key;
+    }
 }
 
 TEST_F(KeptBetweenStarts, AtMostEightRecentDesignsAreKept) {

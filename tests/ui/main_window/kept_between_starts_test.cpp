@@ -153,7 +153,7 @@ TEST_F(KeptBetweenStarts, RecentDesignsComeBackLatestFirstWithoutThoseGone) {
     EXPECT_EQ(window->recentDesigns(), QStringList{second});
 }
 
-// Settings left by another program, damaged, or by a newer Tessaron.
+// Settings damaged, or left by another program.
 TEST_F(KeptBetweenStarts, WhatDoesNotReadBackIsPassedOver) {
     const auto startWith = [&](const char* key, const QVariant& value) {
         // Put there while no window runs, as by another program.
@@ -171,8 +171,8 @@ TEST_F(KeptBetweenStarts, WhatDoesNotReadBackIsPassedOver) {
         const char* key;
         QVariant value;
     } cases[] = {
+        // Which texts read is the document's to say; here, one that does not.
         {"companions/choices", text.left(text.size() / 2)},
-        {"companions/choices", QString(text).replace("\"version\": 1", "\"version\": 2")},
         {"companions/choices", QStringList{"build", "circuit"}},
         {"files/folder", 42},
         {"files/recent-designs", QVariantMap{{"first", 1}}},

@@ -15,6 +15,7 @@
 #include "mathlib/fp_guard.h"
 #include "studies/size_design.h"
 #include "tests/support/design_at_1khz.h"
+#include "tests/ui/support/test_settings.h"
 #include "ui/resources/resources.h"
 #include "ui/schematic/scene_painter.h"
 #include "ui/schematic/schematic_view.h"
@@ -81,6 +82,7 @@ BENCHMARK(BM_SchematicLayoutAndPaint)
 
 int main(int argc, char** argv) {
     fp::installTrapSafetyNet();
+    tessaron::test::useTestSettings();
     QApplication application(argc, argv);
     setUpApplication();
     benchmark::Initialize(&argc, argv);

@@ -27,6 +27,7 @@
 #include "bench/plain_x87_sweep.h"
 #include "document/design_file.h"
 #include "mathlib/fp_guard.h"
+#include "tests/ui/support/test_settings.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
 #include "ui/main_window/companion_windows.h"
@@ -245,6 +246,7 @@ BENCHMARK_CAPTURE(calcClick, SallenKeyOrder8BothFollowed, tessaron::kindOf<tessa
 
 int main(int argc, char** argv) {
     tessaron::fp::installTrapSafetyNet();
+    tessaron::test::useTestSettings();
     QApplication application(argc, argv);
     tessaron::setUpApplication();
     benchmark::Initialize(&argc, argv);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "document/tab_fields.h"
@@ -231,37 +232,38 @@ Json parsed(std::string_view bytes) {
     return root;
 }
 
-void checkFormat(const Json& root) {
-    const auto format = root.is_object() ? root.find("format") : root.end();
-    if (!root.is_object() || format == root.end() || !format->is_string() ||
-        format->get_ref<const std::string&>() != kDesignFormat) {
+void checkFormat(const Json& root, std::string_view format, int version) {
+    const auto named = root.is_object() ? root.find("format") : root.end();
+    if (!root.is_object() || named == root.end() || !named->is_string() ||
+        named->get_ref<const std::string&>() != format) {
         throw Refused("It is not a Tessaron design.");
     }
-    const auto version = root.find("version");
-    const std::optional<long long> number =
-        version == root.end() ? std::nullopt : integerIn(*version);
+    const auto found = root.find("version");
+    const std::optional<long long> number = found == root.end() ? std::nullopt : integerIn(*found);
     if (!number || *number < 1) {
         throw Refused("It is a Tessaron design of no known format version.");
     }
-    if (*number > kDesignFormatVersion) {
+    if (*number > version) {
         throw Refused("It was saved by a newer Tessaron (format version " +
                       std::to_string(*number) + "; this one opens version " +
-                      std::to_string(kDesignFormatVersion) + ").");
+                      std::to_string(version) + ").");
     }
 }
 
-}  // namespace
-
-std::string designFileText(const DesignDocument& document) {
+// The text of `format` holding what `describe` walks of every tab, each
+// under the name its result files begin with.
+template <class Describe>
+std::string tabsText(const DesignDocument& document, std::string_view format, int version,
+                     Describe describe) {
     Json root = Json::object();
-    root["format"] = kDesignFormat;
-    root["version"] = kDesignFormatVersion;
+    root["format"] = format;
+    root["version"] = version;
     Writer writer(root);
     writer.object("tabs", [&] {
         for (std::size_t i = 0; i < document.tabs.size(); ++i) {
             const auto topology = static_cast<TopologyKind>(i);
             writer.object(topologyFileStem(topology),
-                          [&] { describeTab(document.tabs[i], topology, writer); });
+                          [&] { describe(document.tabs[i], topology, writer); });
         }
     });
     // Field texts come from the window and are valid UTF-8; should one not
@@ -269,22 +271,55 @@ std::string designFileText(const DesignDocument& document) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+// `document` with what `describe` walks of every tab read from `bytes`, a
+// text of `format`; throws Refused saying why it is not one.
+template <class Describe>
+DesignDocument readTabs(std::string_view bytes, std::string_view format, int version,
+                        DesignDocument document, Describe describe) {
+    const Json root = parsed(bytes);
+    checkFormat(root, format, version);
+    Reader reader(root, "");
+    reader.object("tabs", [&] {
+        for (std::size_t i = 0; i < document.tabs.size(); ++i) {
+            const auto topology = static_cast<TopologyKind>(i);
+            reader.object(topologyFileStem(topology),
+                          [&] { describe(document.tabs[i], topology, reader); });
+        }
+    });
+    return document;
+}
+
+const auto kWholeTab = [](auto& tab, TopologyKind topology, auto& visitor) {
+    describeTab(tab, topology, visitor);
+};
+const auto kCompanionParts = [](auto& tab, TopologyKind topology, auto& visitor) {
+    describeCompanions(tab, topology, visitor);
+};
+
+}  // namespace
+
+std::string designFileText(const DesignDocument& document) {
+    return tabsText(document, kDesignFormat, kDesignFormatVersion, kWholeTab);
+}
+
 std::variant<DesignDocument, DesignFileRefusal> readDesignFile(std::string_view bytes) {
     try {
-        const Json root = parsed(bytes);
-        checkFormat(root);
-        DesignDocument document;
-        Reader reader(root, "");
-        reader.object("tabs", [&] {
-            for (std::size_t i = 0; i < document.tabs.size(); ++i) {
-                const auto topology = static_cast<TopologyKind>(i);
-                reader.object(topologyFileStem(topology),
-                              [&] { describeTab(document.tabs[i], topology, reader); });
-            }
-        });
-        return document;
+        return readTabs(bytes, kDesignFormat, kDesignFormatVersion, {}, kWholeTab);
     } catch (const Refused& refused) {
         return DesignFileRefusal{refused.what()};
+    }
+}
+
+std::string companionChoicesText(const DesignDocument& document) {
+    return tabsText(document, kCompanionChoicesFormat, kCompanionChoicesVersion, kCompanionParts);
+}
+
+std::optional<DesignDocument> withCompanionChoices(DesignDocument document, std::string_view text) {
+    try {
+        return readTabs(text, kCompanionChoicesFormat, kCompanionChoicesVersion,
+                        std::move(document), kCompanionParts);
+    } catch (const Refused&) {
+        return std::nullopt;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,5 +32,19 @@ struct DesignFileRefusal {
 // not JSON, not a design, of a newer version, or with a field missing, of
 // the wrong type or outside its values gives nothing of itself.
 std::variant<DesignDocument, DesignFileRefusal> readDesignFile(std::string_view bytes);
+
+// What the program keeps of every tab's companion windows from one start to
+// the next: JSON of its own format, holding each tab's Build, circuit and
+// Requirements choices under the keys a design file gives them, and nothing
+// of the tab's own fields, which always start afresh.
+inline constexpr std::string_view kCompanionChoicesFormat = "tessaron-companion-choices";
+inline constexpr int kCompanionChoicesVersion = 1;
+
+std::string companionChoicesText(const DesignDocument& document);
+
+// `document` with every tab's companion choices replaced by those `text`
+// holds; nothing when it does not hold them all (damaged, or written by a
+// newer Tessaron), so that what was kept is used whole or not at all.
+std::optional<DesignDocument> withCompanionChoices(DesignDocument document, std::string_view text);
 
 }  // namespace tessaron

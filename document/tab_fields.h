@@ -32,25 +32,12 @@ inline constexpr std::array<Named<Rounding>, 2> kRoundingNames{
     {{Rounding::Nearest, "nearest"}, {Rounding::BestFit, "best-fit"}}};
 inline constexpr std::uint64_t kLargestSeed = INT_MAX;
 
-// Every field of a tab's document once, with its key in a design file and
-// the values it may take. The file's writer and reader both walk it, so a
-// field added here is saved and opened with no further code; `Tab` is a
-// TabDocument, const for the writer. The visitor has:
-//   text(key, string), flag(key, bool), whole(key, integer, least, most),
-//   oneOf(key, value, values), named(key, value, Named table),
-//   textPair(key, string, string), object(key, function).
+// The companion windows' part of a tab's document, what its Build and
+// Requirements windows hold, walked as describeTab below walks the rest: a
+// design file holds it with the tab's own fields, and the program keeps it
+// alone between starts.
 template <class Tab, class Visitor>
-void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
-    static constexpr std::array<std::string_view, kMaxStages> stageKeys{"unit0", "unit1", "unit2",
-                                                                        "unit3"};
-    v.named("family", tab.family, kFamilyNames);
-    v.oneOf("order", tab.order, kDocumentOrders);
-    v.oneOf("method", tab.method, kDocumentMethods);
-    v.text("fc", tab.fields.fc);
-    for (std::size_t page = 0; page < stageKeys.size(); ++page) {
-        v.textPair(stageKeys[page], tab.fields.first[page], tab.fields.second[page]);
-    }
-    v.flag("calculated", tab.calculated);
+void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
     v.object("build", [&] {
         v.named("resistor-series", tab.build.series.resistors, kSeriesNames);
         v.named("capacitor-series", tab.build.series.capacitors, kSeriesNames);
@@ -80,6 +67,28 @@ void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
         v.text("overshoot-percent", tab.requirements.overshoot);
         v.text("delay-variation-percent", tab.requirements.delayVariation);
     });
+}
+
+// Every field of a tab's document once, with its key in a design file and
+// the values it may take. The file's writer and reader both walk it, so a
+// field added here is saved and opened with no further code; `Tab` is a
+// TabDocument, const for the writer. The visitor has:
+//   text(key, string), flag(key, bool), whole(key, integer, least, most),
+//   oneOf(key, value, values), named(key, value, Named table),
+//   textPair(key, string, string), object(key, function).
+template <class Tab, class Visitor>
+void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
+    static constexpr std::array<std::string_view, kMaxStages> stageKeys{"unit0", "unit1", "unit2",
+                                                                        "unit3"};
+    v.named("family", tab.family, kFamilyNames);
+    v.oneOf("order", tab.order, kDocumentOrders);
+    v.oneOf("method", tab.method, kDocumentMethods);
+    v.text("fc", tab.fields.fc);
+    for (std::size_t page = 0; page < stageKeys.size(); ++page) {
+        v.textPair(stageKeys[page], tab.fields.first[page], tab.fields.second[page]);
+    }
+    v.flag("calculated", tab.calculated);
+    describeCompanions(tab, topology, v);
 }
 
 }  // namespace tessaron

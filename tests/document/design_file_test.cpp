@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -170,6 +171,66 @@ TEST(DesignFile, OpensWhatALaterVersionOneWriterAddsAround) {
     // Keys it does not know are left aside, so a file a user annotated opens.
     const std::string text = edited("\"version\": 1,", "\"version\": 1,\n  \"note\": [1, {}],");
     EXPECT_EQ(opened(text), DesignDocument{});
+}
+
+TEST(CompanionChoices, EveryCompanionFieldIsKeptAndNoneOfTheTabsOwn) {
+    // The tab's own fields as a user left them: what is kept must not bring
+    // them back, whatever was typed when it was written.
+    DesignDocument typed;
+    for (TabDocument& tab : typed.tabs) {
+        tab.fields.fc = "1000";
+        tab.order = 8;
+        tab.calculated = true;
+    }
+    int fields = 0;
+    for (std::size_t tab = 0; tab < Topologies::size; ++tab) {
+        const auto topology = static_cast<TopologyKind>(tab);
+        for (int target = 0;; ++target) {
+            DesignDocument kept = typed;
+            ChangeOneField change(target);
+            describeCompanions(kept.tabs[tab], topology, change);
+            if (!change.changed())
+                break;
+            ++fields;
+            DesignDocument expected;
+            expected.tabs[tab] = kept.tabs[tab];
+            expected.tabs[tab].fields = {};
+            expected.tabs[tab].order = 2;
+            expected.tabs[tab].calculated = false;
+            EXPECT_EQ(withCompanionChoices({}, companionChoicesText(kept)), expected)
+                << nameOf(topology) << " " << change.changedKey();
+        }
+    }
+    // The design file's seventy-nine but the nine keys each tab holds of its
+    // own (family, order, method, fc, four stage pages, calculated).
+    EXPECT_EQ(fields, 79 - 3 * 9);
+}
+
+TEST(CompanionChoices, WhatDoesNotReadWhollyGivesNothing) {
+    const std::string kept = companionChoicesText({});
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = kept;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", kept.substr(0, kept.size() - 5)},
+        {"a design file", designFileText({})},
+        {"newer", replaced("\"version\": 1", "\"version\": 2")},
+        {"a tab missing", replaced("\"passive\"", "\"passives\"")},
+        {"a field out of its values", replaced("\"trials\": 500", "\"trials\": 0")},
+    };
+    DesignDocument typed;
+    typed.tabs[0].build.trials = 7;
+    for (const auto& c : cases) {
+        EXPECT_EQ(withCompanionChoices(typed, c.text), std::nullopt) << c.what;
+    }
+    EXPECT_EQ(withCompanionChoices(typed, kept), DesignDocument{});
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <set>
 
 #include "document/design_file.h"
 #include "studies/designators.h"
+#include "tests/ui/support/fresh_settings.h"
 #include "ui/main_window/command_line.h"
 #include "ui/schematic/schematic_view.h"
 
@@ -204,6 +206,29 @@ TEST_P(WindowE2e, ADesignGivenOnTheCommandLineIsCalculatedAgain) {
     build.close();
 }
 
+// A choice clicked in the Build window is there in the next window, as after
+// the program starts again.
+TEST_P(WindowE2e, ABuildWindowChoiceIsThereInTheNextWindow) {
+    const TopologyKind topology = tab().form.topology;
+    pressCtrlOnTheWindow(Qt::Key_B);
+    BuildWindow* build = window_->companions().build(topology);
+    ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(build));
+    auto& asBuilt = *build->findChild<QRadioButton*>("AsBuilt");
+    QTest::mouseClick(&asBuilt, Qt::LeftButton, {}, QPoint(8, asBuilt.height() / 2));
+    ASSERT_TRUE(asBuilt.isChecked());
+    build->close();
+
+    TearDown();
+    SetUp();
+    pressCtrlOnTheWindow(Qt::Key_B);
+    build = window_->companions().build(topology);
+    ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(build));
+    EXPECT_TRUE(build->findChild<QRadioButton*>("AsBuilt")->isChecked());
+    build->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Tabs, WindowE2e, ::testing::Values(kMultiFeedback, kSallenKey, kPassive),
                          [](const auto& param) { return std::string(param.param.form.page); });
 
@@ -215,6 +240,7 @@ int main(int argc, char** argv) {
     // As the program starts: the trap net, the application, then the window
     // whose component loads the control word.
     tessaron::fp::installTrapSafetyNet();
+    tessaron::test::useFreshTestSettings();
     QApplication application(argc, argv);
     tessaron::setUpApplication();
     return tessaron::test::failSkipsUnderCi(RUN_ALL_TESTS());

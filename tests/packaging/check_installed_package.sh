@@ -41,8 +41,10 @@ installed_packages() {
 before="$(installed_packages)"
 export DEBIAN_FRONTEND=noninteractive
 log="$(mktemp)"
+settings="$(mktemp -d)"
 
 restore() {
+    rm -rf "$settings"
     dpkg --purge tessaron >> "$log" 2>&1 || true
     mapfile -t pulled_in < <(comm -13 <(echo "$before") <(installed_packages) | cut -d' ' -f1)
     if [ "${#pulled_in[@]}" -gt 0 ]; then
@@ -83,6 +85,8 @@ fi
 # The installed program by its full path, on the X server Xvfb provides: its
 # window must be mapped while the program still runs.
 export QT_QPA_PLATFORM=xcb
+# Nothing of the user's settings read, nothing kept after it.
+export XDG_CONFIG_HOME="$settings"
 # shellcheck disable=SC2016  # the inner shell expands these
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     /usr/bin/tessaron & program=$!

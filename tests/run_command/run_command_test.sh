@@ -36,7 +36,11 @@ fi
 # command hands its arguments on to the program.
 title="Tessaron run command"
 log="$(mktemp)"
-trap 'kill $xvfb; rm -f "$log" "$display_file"' EXIT
+# What the program keeps between starts goes to a folder of this run's own,
+# never the user's settings.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
+trap 'kill $xvfb; rm -f "$log" "$display_file"; rm -rf "$XDG_CONFIG_HOME"' EXIT
 bash -c "$command -qwindowtitle '$title'" > "$log" 2>&1 &
 program=$!
 

@@ -28,6 +28,7 @@
 #include <qcustomplot.h>
 
 #include "mathlib/fp_guard.h"
+#include "tests/ui/support/test_settings.h"
 #include "ui/build/build_window.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
@@ -126,6 +127,7 @@ void waitForBand(tessaron::BuildWindow& build) {
 
 int main(int argc, char** argv) {
     tessaron::fp::installTrapSafetyNet();
+    tessaron::test::useTestSettings();
     QApplication application(argc, argv);
     tessaron::setUpApplication();
     if (argc < 2) {

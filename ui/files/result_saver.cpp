@@ -14,6 +14,7 @@
 #include "ui/charts/chart_series.h"
 #include "ui/files/chart_file_types.h"
 #include "ui/files/error_text.h"
+#include "ui/settings/kept_settings.h"
 
 namespace tessaron {
 
@@ -44,7 +45,12 @@ void asForeignCode(Save save) {
 
 }  // namespace
 
-ResultSaver::ResultSaver() : folder_(QDir::homePath()) {}
+ResultSaver::ResultSaver() : folder_(keptFolder()) {}
+
+void ResultSaver::useFolderOf(const QString& path) {
+    folder_ = QFileInfo(path).absolutePath();
+    keepFolder(folder_);
+}
 
 std::optional<SaveTarget> ResultSaver::ask(UserDialogs& dialogs, const QString& caption,
                                            const QString& stem,
@@ -61,7 +67,7 @@ std::optional<SaveTarget> ResultSaver::ask(UserDialogs& dialogs, const QString& 
     }
     const SaveTarget target = saveTarget(*answer, types);
     // Remembered even if the write then fails: the user chose that folder.
-    folder_ = QFileInfo(target.path).absolutePath();
+    useFolderOf(target.path);
     return target;
 }
 
@@ -154,7 +160,7 @@ std::optional<QString> ResultSaver::askDesignToOpen(UserDialogs& dialogs) {
                                      folder_,
                                      {kDesignTypes.front().filter, QObject::tr("All files (*)")}});
         if (path) {
-            folder_ = QFileInfo(*path).absolutePath();
+            useFolderOf(*path);
         }
     });
     return path;

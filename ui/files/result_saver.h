@@ -21,8 +21,8 @@ namespace tessaron {
 
 class ChartSeries;
 
-// Takes results out of the window into files, and designs into it. Each save asks for a file in the
-// folder used last (for this session only: the program keeps no settings),
+// Takes results out of the window into files, and designs into it. Each save
+// asks for a file in the folder used last (kept from one start to the next),
 // proposing `stem` with the suffix of the type selected first, and writes the
 // file whole or not at all. A failure shows an error box that names the file
 // and the reason; the window goes on.
@@ -65,6 +65,8 @@ class ResultSaver {
   private:
     std::optional<SaveTarget> ask(UserDialogs& dialogs, const QString& caption, const QString& stem,
                                   std::span<const SaveFileType> types);
+    // The dialogs start in the folder of `path` from now on.
+    void useFolderOf(const QString& path);
     // Whether it was written; if not, an error box has said why.
     bool write(UserDialogs& dialogs, const QString& path, const QByteArray& bytes,
                LineEndings lineEndings);

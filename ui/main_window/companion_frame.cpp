@@ -2,13 +2,42 @@
 
 #include "ui/main_window/companion_frame.h"
 
+#include <QEvent>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
+
+#include "ui/settings/kept_settings.h"
 
 namespace tessaron {
+namespace {
+
+// Keeps the companion's geometry under its name whenever it is hidden:
+// closed, minimised, or put away with the main window.
+class GeometryKeeper : public QObject {
+  public:
+    GeometryKeeper(QWidget& companion, QString name)
+        : QObject(&companion), companion_(companion), name_(std::move(name)) {
+        companion.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &companion_ && event->type() == QEvent::Hide) {
+            keepGeometry(name_, companion_.saveGeometry());
+        }
+        return false;
+    }
+
+  private:
+    QWidget& companion_;
+    QString name_;
+};
+
+}  // namespace
 
 QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& available) {
     int x = main.right() + 1;
@@ -26,9 +55,13 @@ QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& availa
     return {QPoint(std::max(x, available.left()), y), size};
 }
 
-void frameCompanion(QWidget& companion, const QWidget& mainWindow) {
+void frameCompanion(QWidget& companion, const QWidget& mainWindow, const QString& name) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &companion);
     QObject::connect(escape, &QShortcut::activated, &companion, &QWidget::close);
+    new GeometryKeeper(companion, name);
+    if (companion.restoreGeometry(keptGeometry(name))) {
+        return;
+    }
 
     const QScreen* screen = mainWindow.screen();
     if (screen == nullptr)

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -14,8 +15,9 @@ namespace tessaron {
 // its left, else as far from it as the screen allows; level with its top.
 QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& available);
 
-// A companion window as every one of them is: first shown beside the main
-// window rather than over it, and closed by Escape.
-void frameCompanion(QWidget& companion, const QWidget& mainWindow);
+// A companion window as every one of them is: closed by Escape, and shown
+// where it was last hidden, kept under its `name` from one start to the
+// next; the first time, beside the main window rather than over it.
+void frameCompanion(QWidget& companion, const QWidget& mainWindow, const QString& name);
 
 }  // namespace tessaron

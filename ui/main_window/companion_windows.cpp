@@ -6,8 +6,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
+#include <initializer_list>
 #include <variant>
 
+#include "studies/design_file_name.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
@@ -19,6 +21,11 @@
 
 namespace tessaron {
 namespace {
+
+// The name a companion window's place is kept under: "build-mfb".
+QString placeName(const char* window, TopologyKind topology) {
+    return QString::fromLatin1(window) + '-' + QString::fromStdString(topologyFileStem(topology));
+}
 
 QAction* windowAction(QWidget& window, const QString& text, const QKeySequence& shortcut,
                       std::function<void()> act) {
@@ -61,8 +68,15 @@ CompanionWindows::CompanionWindows(QWidget& window, TabFeed& feed, const Coeffic
 CompanionWindows::~CompanionWindows() {
     // A Build window takes its series off the tab's charts as it goes, so it
     // goes before them; a Response or a Requirements window reads the
-    // tables, so it goes before them.
+    // tables, so it goes before them. Each is hidden first, as when the user
+    // closes it, so that where it stood is kept.
     for (Windows& w : windows_) {
+        for (QWidget* companion :
+             std::initializer_list<QWidget*>{w.build, w.response, w.requirements}) {
+            if (companion != nullptr) {
+                companion->hide();
+            }
+        }
         delete w.build;
         w.build = nullptr;
         delete w.response;
@@ -103,7 +117,7 @@ BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
                                   *w.tab.phaseChart, saving_);
         connect(w.build, &BuildWindow::netlistSaveRequested, this,
                 [this, topology] { saveNetlist(topology); });
-        frameCompanion(*w.build, window_);
+        frameCompanion(*w.build, window_, placeName("build", topology));
     }
     return *w.build;
 }
@@ -144,7 +158,7 @@ ResponseWindow& CompanionWindows::showResponse(TopologyKind topology) {
         // up when it is shown again.
         followTab(feed_, topology, *w.response,
                   [this, response = w.response] { handled_([response] { response->refresh(); }); });
-        frameCompanion(*w.response, window_);
+        frameCompanion(*w.response, window_, placeName("response", topology));
     }
     handled_([&w] { w.response->refresh(); });
     w.response->show();
@@ -169,7 +183,7 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
                 calculate_(topology, document);
             },
             &window_);
-        frameCompanion(*w.requirements, window_);
+        frameCompanion(*w.requirements, window_, placeName("requirements", topology));
     }
     w.requirements->show();
     w.requirements->raise();

@@ -16,6 +16,7 @@
 #include "ui/main_window/form_tabs.h"
 #include "ui/main_window/top_level_handler.h"
 #include "ui/resources/resources.h"
+#include "ui/settings/kept_settings.h"
 #include "ui_form_main.h"
 
 namespace tessaron {
@@ -35,6 +36,12 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
         setUpTab(tab(names.topology), names);
     }
     setUpSaving();
+    // The companion windows' choices as they were left; the tabs' own fields
+    // start afresh.
+    const DesignDocument kept = withKeptCompanionChoices(feed_.documents());
+    for (const Tab& t : tabs_) {
+        feed_.replaceDocument(t.controls.names->topology, kept.of(t.controls.names->topology));
+    }
 
     // The numeric component comes last, as the form's non-visual component:
     // it loads its control word once every control exists.
@@ -51,7 +58,9 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     }
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    keepCompanionChoices(feed_.documents());
+}
 
 void TFormMain::setUpTab(Tab& t, const FormTab& names) {
     t.controls = findTabControls(*this, names);

@@ -114,7 +114,8 @@ class TFormMain : public QWidget {
     // had been calculated; or an error box names the file and says why, and
     // nothing changes. Whether it opened.
     bool openDesignFile(const QString& path);
-    // The designs saved or opened since start, the latest first.
+    // The designs saved or opened last, in this session or an earlier one,
+    // the latest first.
     const QStringList& recentDesigns() const { return recentDesigns_; }
 
   protected:
@@ -162,6 +163,8 @@ class TFormMain : public QWidget {
     void addMenuItems(Tab& tab);
     void addDesignItems(QMenu& menu);
     void rememberDesign(const QString& path);
+    // Designs that are no longer there leave the recent ones.
+    void dropMissingDesigns();
     void updateSaveActions();
     Tab& tabInFront();
     QString fileStem(const Tab& tab, const char* part = nullptr) const;

@@ -23,9 +23,16 @@
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
+#include "ui/settings/kept_settings.h"
 #include "ui_form_main.h"
 
 namespace tessaron {
+namespace {
+
+// As many designs as a menu shows at a glance.
+constexpr qsizetype kRecentDesigns = 8;
+
+}  // namespace
 
 void TFormMain::setUpSaving() {
     saveReportAction_ = new QAction(tr("Save Report As…"), this);
@@ -62,6 +69,7 @@ void TFormMain::setUpSaving() {
     }
     connect(ui_->PageControl1, &QTabWidget::currentChanged, this, &TFormMain::updateSaveActions);
     updateSaveActions();
+    recentDesigns_ = keptRecentDesigns().mid(0, kRecentDesigns);
 }
 
 // The tab's own items of its report's and charts' menus, then the companion
@@ -134,9 +142,10 @@ void TFormMain::exportCurves() {
     });
 }
 
-// The design's items beside the other saves: save, open, and the designs of
-// this session again.
+// The design's items beside the other saves: save, open, and the designs
+// saved or opened last, of this session or an earlier one.
 void TFormMain::addDesignItems(QMenu& menu) {
+    dropMissingDesigns();
     menu.addSeparator();
     menu.addAction(saveDesignAction_);
     menu.addAction(openDesignAction_);
@@ -150,12 +159,18 @@ void TFormMain::addDesignItems(QMenu& menu) {
 }
 
 void TFormMain::rememberDesign(const QString& path) {
-    constexpr qsizetype kRecentDesigns = 8;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     recentDesigns_.removeAll(absolute);
     recentDesigns_.prepend(absolute);
     while (recentDesigns_.size() > kRecentDesigns) {
         recentDesigns_.removeLast();
+    }
+    keepRecentDesigns(recentDesigns_);
+}
+
+void TFormMain::dropMissingDesigns() {
+    if (recentDesigns_.removeIf([](const QString& path) { return !QFileInfo::exists(path); }) > 0) {
+        keepRecentDesigns(recentDesigns_);
     }
 }
 
@@ -181,6 +196,7 @@ bool TFormMain::openDesignFile(const QString& path) {
     handled([&] {
         auto read = readDesignAt(path);
         if (const QString* error = std::get_if<QString>(&read)) {
+            dropMissingDesigns();
             dialogs_->showError(*error);
             return;
         }

@@ -30,6 +30,8 @@ bool registerApplicationFonts() {
 }
 
 void setUpApplication() {
+    // Name the desktop's settings place for what the program keeps.
+    QApplication::setOrganizationName("Tessaron");
     QApplication::setApplicationName("Tessaron");
     QApplication::setApplicationDisplayName("Tessaron");
     // Lets the desktop match the window to the installed entry and its icon.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "tests/ui/support/fresh_settings.h"
 #include "ui/resources/resources.h"
 
 namespace tessaron::test {
@@ -15,6 +16,7 @@ namespace {
 class ApplicationEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+        useFreshTestSettings();
         static int argc = 1;
         static char name[] = "ui_tests";
         static char* argv[] = {name, nullptr};

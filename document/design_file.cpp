@@ -38,6 +38,7 @@ class Writer {
     explicit Writer(Json& root) : objects_{&root} {}
 
     void text(std::string_view key, const std::string& value) { at(key) = value; }
+    void laterText(std::string_view key, const std::string& value) { text(key, value); }
     void flag(std::string_view key, bool value) { at(key) = value; }
     template <class T>
     void whole(std::string_view key, T value, T, T) {
@@ -107,6 +108,12 @@ class Reader {
             refuse(key, "is longer than " + std::to_string(kLongestText) + " bytes");
         }
         value = s;
+    }
+    void laterText(std::string_view key, std::string& value) {
+        const Json& object = *objects_.back().object;
+        if (object.contains(std::string(key))) {
+            text(key, value);
+        }
     }
     void flag(std::string_view key, bool& value) {
         const Json& j = member(key);

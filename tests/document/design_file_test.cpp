@@ -29,7 +29,7 @@ class ChangeOneField {
         if (hit(key))
             value += " 2.2 kΩ";
     }
-    void laterText(std::string_view key, std::string& value) { text(key, value); }
+    void optionalText(std::string_view key, std::string& value) { text(key, value); }
     void flag(std::string_view key, bool& value) {
         if (hit(key))
             value = !value;

@@ -32,7 +32,8 @@ class OpAmpLibraryStore {
 
     // Put in or take out by name, then saved all or nothing: the reason,
     // when nothing changed (a part of no name, a starter part, a save that
-    // failed).
+    // failed). Taking out a part of the user's under a starter's name
+    // offers the starter again.
     std::optional<QString> put(const OpAmpPartTexts& part);
     std::optional<QString> remove(std::string_view name);
 

@@ -19,9 +19,6 @@ namespace {
 
 using DoubleComplex = std::complex<double>;
 
-constexpr double kBoltzmann = 1.380649e-23;  // J/K, exact since 2019
-constexpr double kZeroCelsius = 273.15;      // K
-
 // Simpson's rule in ln f over the band: a density's peaks are a Q-th of a
 // natural frequency wide, which at 400 points a decade is some 8 points for
 // the highest Q of an order-8 Chebyshev; the error is then far below 1e-4.
@@ -112,8 +109,8 @@ std::optional<std::string> figureProblem(const std::optional<double>& figure, co
 }
 
 std::optional<std::string> requestProblem(const NoiseRequest& r, const NoiseBand& band) {
-    if (!std::isfinite(r.temperatureCelsius) || r.temperatureCelsius < -kZeroCelsius) {
-        return "The temperature must be a number not below absolute zero (-273.15 °C).";
+    if (auto problem = temperatureProblem(r.temperatureCelsius)) {
+        return problem;
     }
     if (!(band.lowHz > 0) || !(band.highHz > band.lowHz) || !std::isfinite(band.highHz)) {
         return "The band to sum the noise over is not a rising range above 0 Hz.";
@@ -230,6 +227,25 @@ NoiseStudy refused(std::string reason) {
 }
 
 }  // namespace
+
+std::optional<std::string> temperatureProblem(double celsius) {
+    if (!std::isfinite(celsius) || celsius < -kZeroCelsius) {
+        return "The temperature must be a number not below absolute zero (-273.15 °C).";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> opAmpNoiseProblem(const OpAmpNoise& noise) {
+    for (const auto& problem : {figureProblem(noise.voltageDensity, "voltage noise"),
+                                figureProblem(noise.voltageCornerHz, "voltage noise corner"),
+                                figureProblem(noise.currentDensity, "current noise"),
+                                figureProblem(noise.currentCornerHz, "current noise corner")}) {
+        if (problem) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
 
 NoiseStudy studyNoise(const NoiseRequest& r) {
     fp::Guard guard;

@@ -132,8 +132,19 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
 
 namespace {
 
-// Neither det(G + s C) nor Cramer's numerator has a higher degree than the
-// number of rows in which s appears.
+Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
+    Eigen::VectorXcd u = Eigen::VectorXcd::Zero(size);
+    if (e.first >= 0) {
+        u(e.first) = 1;
+    }
+    if (e.second >= 0) {
+        u(e.second) = -1;
+    }
+    return u;
+}
+
+}  // namespace
+
 int degreeBound(const NodalSystem& s) {
     int rows = 0;
     for (Eigen::Index r = 0; r < s.C.rows(); ++r) {
@@ -142,10 +153,6 @@ int degreeBound(const NodalSystem& s) {
     return rows;
 }
 
-// The polynomial of degree < count whose values at the count-th roots of
-// unity w^k are `values`, by the inverse discrete Fourier transform; real,
-// since the values at conjugate points are conjugate. Trimmed of leading
-// coefficients no larger than rounding leaves of the largest.
 std::vector<double> interpolated(const std::vector<DoubleComplex>& values,
                                  const std::vector<DoubleComplex>& w) {
     const std::size_t count = values.size();
@@ -168,19 +175,6 @@ std::vector<double> interpolated(const std::vector<DoubleComplex>& values,
     }
     return c;
 }
-
-Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
-    Eigen::VectorXcd u = Eigen::VectorXcd::Zero(size);
-    if (e.first >= 0) {
-        u(e.first) = 1;
-    }
-    if (e.second >= 0) {
-        u(e.second) = -1;
-    }
-    return u;
-}
-
-}  // namespace
 
 std::vector<DoubleComplex> determinantSlopes(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
                                              DoubleComplex s) {

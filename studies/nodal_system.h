@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Eigen/Dense>
+#include <complex>
 #include <vector>
 
 #include "studies/cascade_circuit.h"
@@ -40,5 +41,16 @@ struct NodalSystem {
 // The system of `circuit` with `opAmp` in every op-amp's place (see
 // transferFunction for its rows).
 NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp);
+
+// Neither det(G + s C) nor Cramer's numerator has a higher degree than the
+// number of rows in which s appears.
+int degreeBound(const NodalSystem& system);
+
+// The polynomial of degree < count whose values at the count-th roots of
+// unity w^k are `values`, by the inverse discrete Fourier transform; real,
+// since the values at conjugate points are conjugate. Trimmed of leading
+// coefficients no larger than rounding leaves of the largest.
+std::vector<double> interpolated(const std::vector<std::complex<double>>& values,
+                                 const std::vector<std::complex<double>>& w);
 
 }  // namespace tessaron

@@ -10,7 +10,7 @@
 
 #include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
-#include "studies/adjoint_solver.h"
+#include "studies/adjoint_transfers.h"
 #include "studies/designators.h"
 #include "studies/nodal_system.h"
 #include "studies/standard_value.h"
@@ -42,12 +42,12 @@ struct Source {
 // or passive sections loading each other.
 struct Piece {
     NodalSystem system;
+    double scale;                      // rad/s, where its poles lie
     std::vector<std::size_t> sources;  // their places in the study's list
 };
 
 // The piece's gain |H|^2 to its output from its input and each of its
-// sources' transfer |T|^2, at each angular frequency: one transposed solve
-// gives them all, T = y(plus) - y(minus).
+// sources' transfer |T|^2, at each angular frequency.
 struct PieceSquares {
     std::vector<double> gain;
     std::vector<double> transfer;  // frequency-major, then the piece's sources
@@ -55,20 +55,17 @@ struct PieceSquares {
 
 PieceSquares solvePiece(const Piece& piece, const std::vector<Source>& sources,
                         std::span<const double> omegas) {
-    AdjointSolver solver(piece.system);
+    std::vector<AdjointTransfers::Injection> injections;
+    for (const std::size_t i : piece.sources) {
+        injections.push_back({sources[i].plus, sources[i].minus});
+    }
+    const AdjointTransfers transfers(piece.system, injections, piece.scale);
     const std::size_t count = piece.sources.size();
     PieceSquares squares{std::vector<double>(omegas.size()),
                          std::vector<double>(omegas.size() * count)};
     for (std::size_t k = 0; k < omegas.size(); ++k) {
-        const std::span<const DoubleComplex> y = solver.solve(omegas[k]);
-        squares.gain[k] = std::norm(solver.gain());
-        for (std::size_t i = 0; i < count; ++i) {
-            const Source& source = sources[piece.sources[i]];
-            const auto at = [&](Eigen::Index unknown) {
-                return unknown >= 0 ? y[static_cast<std::size_t>(unknown)] : DoubleComplex{};
-            };
-            squares.transfer[k * count + i] = std::norm(at(source.plus) - at(source.minus));
-        }
+        squares.gain[k] = transfers.squares(
+            omegas[k], std::span<double>(squares.transfer).subspan(k * count, count));
     }
     return squares;
 }
@@ -242,7 +239,9 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
         }
         const CascadeCircuit circuit =
             cascadeCircuit(r.topology, r.values, first, pieceSize, termination);
-        pieces.push_back({nodalSystem(circuit, r.model.opAmp), {}});
+        pieces.push_back({nodalSystem(circuit, r.model.opAmp),
+                          piecePoleScale(r.topology, r.values, first, pieceSize),
+                          {}});
         list.add(circuit, pieces.back(), static_cast<int>(pieces.size()) - 1);
     }
     const std::vector<Source>& sources = list.sources;

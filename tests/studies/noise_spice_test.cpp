@@ -24,8 +24,8 @@ struct NoiseCase {
     OpAmpNoise noise;
 };
 
-// An active design without op-amp noise (the resistors alone) and with a
-// real op-amp's; a passive design without and with 50 Ohm behind the source
+// An active design without op-amp noise (the resistors alone), with a real
+// op-amp's and with an ideal op-amp's; a passive design without and with 50 Ohm behind the source
 // and 4.7 kOhm of load.
 std::vector<NoiseCase> casesFor(TopologyKind topology) {
     CircuitModel loaded;
@@ -37,7 +37,10 @@ std::vector<NoiseCase> casesFor(TopologyKind topology) {
     }
     CircuitModel real = loaded;
     real.opAmp = {OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
-    return {{"no op-amp noise", loaded, {}}, {"op-amp noise", real, {8e-9, 100, 2e-12, 300}}};
+    const OpAmpNoise noise{8e-9, 100, 2e-12, 300};
+    return {{"no op-amp noise", loaded, {}},
+            {"op-amp noise", real, noise},
+            {"ideal op-amp's noise", loaded, noise}};
 }
 
 // The study's name of a source from ngspice's vector of its sum:

@@ -5,7 +5,6 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 #include "engine/design_parts.h"
@@ -18,8 +17,6 @@
 namespace tessaron {
 namespace {
 
-using DoubleComplex = std::complex<double>;
-
 // Simpson's rule in ln f over the band: a density's peaks are a Q-th of a
 // natural frequency wide, which at 400 points a decade is some 8 points for
 // the highest Q of an order-8 Chebyshev; the error is then far below 1e-4.
@@ -30,7 +27,6 @@ constexpr double kPointsPerDecade = 400;
 // level * (1 + corner / f) in A^2/Hz or V^2/Hz.
 struct Source {
     std::string name;
-    int piece;
     Eigen::Index plus;
     Eigen::Index minus;
     double level;
@@ -127,17 +123,13 @@ class SourceList {
           noise_(r.opAmpNoise) {}
 
     // Every resistor's and op-amp's sources of a piece.
-    void add(const CascadeCircuit& circuit, Piece& piece, int index) {
+    void add(const CascadeCircuit& circuit, Piece& piece) {
         const NodalSystem& s = piece.system;
         for (std::size_t e = 0; e < circuit.elements.size(); ++e) {
             const CircuitElement& element = circuit.elements[e];
             if (element.kind == PartKind::Resistor) {
-                const std::string name =
-                    element.part >= 0
-                        ? designators_.parts[static_cast<std::size_t>(element.part)].text
-                        : std::string(element.name);
-                push(piece, {name, index, s.elements[e].first, s.elements[e].second,
-                             fourKT_ / element.value, 0});
+                push(piece, {designatorOf(element, designators_), s.elements[e].first,
+                             s.elements[e].second, fourKT_ / element.value, 0});
             }
         }
         for (std::size_t a = 0; a < circuit.opAmps.size(); ++a) {
@@ -146,16 +138,16 @@ class SourceList {
                 designators_.opAmps[static_cast<std::size_t>(opAmp.stage)].text;
             const auto squared = [](double v) { return v * v; };
             if (noise_.voltageDensity) {
-                push(piece, {unit + " en", index, s.opAmpRows[a], -1,
-                             squared(*noise_.voltageDensity), noise_.voltageCornerHz.value_or(0)});
+                push(piece, {unit + " en", s.opAmpRows[a], -1, squared(*noise_.voltageDensity),
+                             noise_.voltageCornerHz.value_or(0)});
             }
             if (noise_.currentDensity) {
                 const double level = squared(*noise_.currentDensity);
                 const double corner = noise_.currentCornerHz.value_or(0);
                 for (const auto& [pin, node] :
                      {std::pair{" in+", opAmp.nonInverting}, {" in-", opAmp.inverting}}) {
-                    push(piece, {unit + pin, index, s.nodeUnknowns[static_cast<std::size_t>(node)],
-                                 -1, level, corner});
+                    push(piece, {unit + pin, s.nodeUnknowns[static_cast<std::size_t>(node)], -1,
+                                 level, corner});
                 }
             }
         }
@@ -242,7 +234,7 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
         pieces.push_back({nodalSystem(circuit, r.model.opAmp),
                           piecePoleScale(r.topology, r.values, first, pieceSize),
                           {}});
-        list.add(circuit, pieces.back(), static_cast<int>(pieces.size()) - 1);
+        list.add(circuit, pieces.back());
     }
     const std::vector<Source>& sources = list.sources;
 

@@ -56,7 +56,7 @@ struct NoiseStudy {
     NoiseBand band;                      // the band summed over
     double rmsVolts = 0;                 // the output noise over the band
     std::vector<NoiseShare> shares;      // every source, largest first
-    std::string largest;                 // the largest source's name
+    std::string largest;                 // the largest source's name; none without noise
     std::vector<std::string> notGiven;   // "en", "in": figures the op-amp's noise lacks
 };
 

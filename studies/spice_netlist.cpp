@@ -56,13 +56,6 @@ std::string nodeName(const CascadeCircuit& circuit, int node) {
     return {};
 }
 
-// A stage's part by its designator, as the Build table, the drawing and the
-// parts list name it; the termination's resistors by their own names.
-std::string elementName(const CircuitElement& e, const CircuitDesignators& designators) {
-    return e.part >= 0 ? designators.parts[static_cast<std::size_t>(e.part)].text
-                       : std::string(e.name);
-}
-
 // SPICE takes an element's kind from its first letter: a subcircuit's
 // instance is "X" and the op-amp's designator ("XU2").
 std::string opAmpInstanceName(const CircuitOpAmp& a, const CircuitDesignators& designators) {
@@ -241,7 +234,7 @@ Circuit circuitOf(TopologyKind topology, std::span<const double> values,
 std::string circuitLines(const Circuit& c) {
     std::string text = "VIN " + nodeName(c.circuit, c.circuit.source) + " 0 DC 0 AC 1\n";
     for (const CircuitElement& e : c.circuit.elements) {
-        text += elementName(e, c.designators) + " " + nodeName(c.circuit, e.from) + " " +
+        text += designatorOf(e, c.designators) + " " + nodeName(c.circuit, e.from) + " " +
                 nodeName(c.circuit, e.to) + " " + number(e.value) + "\n";
     }
     for (const CircuitOpAmp& a : c.circuit.opAmps) {
@@ -316,7 +309,7 @@ std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
     std::string totals = " onoise_total";
     for (const CircuitElement& e : c.circuit.elements) {
         if (e.kind == PartKind::Resistor) {
-            totals += " onoise_total_" + lowerCase(elementName(e, c.designators));
+            totals += " onoise_total_" + lowerCase(designatorOf(e, c.designators));
         }
     }
     if (!c.circuit.opAmps.empty()) {

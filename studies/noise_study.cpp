@@ -42,28 +42,14 @@ struct Piece {
     std::vector<std::size_t> sources;  // their places in the study's list
 };
 
-// The piece's gain |H|^2 to its output from its input and each of its
-// sources' transfer |T|^2, at each angular frequency.
-struct PieceSquares {
-    std::vector<double> gain;
-    std::vector<double> transfer;  // frequency-major, then the piece's sources
-};
-
-PieceSquares solvePiece(const Piece& piece, const std::vector<Source>& sources,
-                        std::span<const double> omegas) {
+// The piece's transfers to its output, from its input and from each of its
+// sources in their order.
+AdjointTransfers transfersOf(const Piece& piece, const std::vector<Source>& sources) {
     std::vector<AdjointTransfers::Injection> injections;
     for (const std::size_t i : piece.sources) {
         injections.push_back({sources[i].plus, sources[i].minus});
     }
-    const AdjointTransfers transfers(piece.system, injections, piece.scale);
-    const std::size_t count = piece.sources.size();
-    PieceSquares squares{std::vector<double>(omegas.size()),
-                         std::vector<double>(omegas.size() * count)};
-    for (std::size_t k = 0; k < omegas.size(); ++k) {
-        squares.gain[k] = transfers.squares(
-            omegas[k], std::span<double>(squares.transfer).subspan(k * count, count));
-    }
-    return squares;
+    return AdjointTransfers(piece.system, injections, piece.scale);
 }
 
 std::optional<std::string> figureProblem(const std::optional<double>& figure, const char* what) {
@@ -242,31 +228,35 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
     std::vector<double> frequencies(r.frequencies.begin(), r.frequencies.end());
     std::vector<double> weights(frequencies.size(), 0);
     addBandGrid(band, frequencies, weights);
-    std::vector<double> omegas(frequencies.size());
-    std::transform(frequencies.begin(), frequencies.end(), omegas.begin(),
-                   [](double f) { return 2 * std::numbers::pi * f; });
-    std::vector<PieceSquares> solved;
+    std::vector<AdjointTransfers> transfers;
+    std::vector<std::vector<double>> squares;  // each piece's |T|^2 at one frequency
     for (const Piece& piece : pieces) {
-        solved.push_back(solvePiece(piece, sources, omegas));
+        transfers.push_back(transfersOf(piece, sources));
+        squares.emplace_back(piece.sources.size());
     }
 
     NoiseStudy study;
     study.band = band;
+    study.outputDensity.reserve(r.frequencies.size());
+    study.inputDensity.reserve(r.frequencies.size());
     std::vector<double> shares(sources.size(), 0);
     double total = 0;
     for (std::size_t k = 0; k < frequencies.size(); ++k) {
+        const double omega = 2 * std::numbers::pi * frequencies[k];
+        const double perHz = 1 / frequencies[k];
         double density = 0;
         double after = 1;  // |H|^2 of the pieces after this one
         for (std::size_t p = pieces.size(); p-- > 0;) {
+            const double gain = transfers[p].squares(omega, squares[p]);
             const std::vector<std::size_t>& own = pieces[p].sources;
             for (std::size_t i = 0; i < own.size(); ++i) {
                 const Source& source = sources[own[i]];
-                const double power = source.level * (1 + source.cornerHz / frequencies[k]) *
-                                     solved[p].transfer[k * own.size() + i] * after;
+                const double power =
+                    source.level * (1 + source.cornerHz * perHz) * squares[p][i] * after;
                 density += power;
                 shares[own[i]] += weights[k] * power;
             }
-            after *= solved[p].gain[k];
+            after *= gain;
         }
         total += weights[k] * density;
         if (k < r.frequencies.size()) {

@@ -99,6 +99,13 @@ struct NoiseWriting {
 // as its non-inverting input.
 std::string opAmpNoiseSources(const NoiseWriting& w, std::string& text) {
     std::string plus = "inp";
+    if (w.noise.voltageDensity || w.noise.currentDensity) {
+        text += "* The op-amp's noise: a resistor of " + number(kNoiseOhms) +
+                " Ohm alone from a node to ground gives it\n"
+                "* sqrt(4kT R) V/sqrt(Hz); its model's KF = 4kT corner / R, with AF = 0 (no\n"
+                "* current needed), adds the 1/f rise below the corner. Noiseless controlled\n"
+                "* sources scale that voltage and copy it into the inputs.\n";
+    }
     if (w.noise.voltageDensity) {
         text +=
             "* en = " + number(*w.noise.voltageDensity) + " V/sqrt(Hz)" +

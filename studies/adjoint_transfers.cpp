@@ -68,10 +68,10 @@ AdjointTransfers::AdjointTransfers(const NodalSystem& system, std::span<const In
         }
     }
     for (std::size_t i = 0; i < injections.size(); ++i) {
-        numerators_[i] = interpolated(values[i], w);
+        numerators_[i] = polynomialOnCircle(values[i], w);
     }
-    gainNumerator_ = interpolated(values[gain], w);
-    denominator_ = interpolated(values[determinant], w);
+    gainNumerator_ = polynomialOnCircle(values[gain], w);
+    denominator_ = polynomialOnCircle(values[determinant], w);
 }
 
 double AdjointTransfers::squares(double omega, std::span<double> transfers) const {

@@ -153,8 +153,8 @@ int degreeBound(const NodalSystem& s) {
     return rows;
 }
 
-std::vector<double> interpolated(const std::vector<DoubleComplex>& values,
-                                 const std::vector<DoubleComplex>& w) {
+std::vector<double> polynomialOnCircle(const std::vector<DoubleComplex>& values,
+                                       const std::vector<DoubleComplex>& w) {
     const std::size_t count = values.size();
     std::vector<double> c(count);
     for (std::size_t j = 0; j < count; ++j) {
@@ -216,7 +216,7 @@ RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpMode
             denominator[count - k] = std::conj(det);
         }
     }
-    return {scale, interpolated(numerator, w), interpolated(denominator, w)};
+    return {scale, polynomialOnCircle(numerator, w), polynomialOnCircle(denominator, w)};
 }
 
 }  // namespace tessaron

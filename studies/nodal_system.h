@@ -50,7 +50,7 @@ int degreeBound(const NodalSystem& system);
 // unity w^k are `values`, by the inverse discrete Fourier transform; real,
 // since the values at conjugate points are conjugate. Trimmed of leading
 // coefficients no larger than rounding leaves of the largest.
-std::vector<double> interpolated(const std::vector<std::complex<double>>& values,
-                                 const std::vector<std::complex<double>>& w);
+std::vector<double> polynomialOnCircle(const std::vector<std::complex<double>>& values,
+                                       const std::vector<std::complex<double>>& w);
 
 }  // namespace tessaron

@@ -48,7 +48,13 @@ struct NoiseShare {
 // when the model connects them) and each op-amp's en in series with its
 // non-inverting input and its in into each input, with their 1/f rise
 // en(f) = en sqrt(1 + corner / f). A figure the op-amp's noise leaves out
-// adds no source and is named in notGiven.
+// adds no source and is named in notGiven; a missing corner makes its
+// figure flat. An input tied to ground (the multiple-feedback stage's +)
+// keeps its in+ among the shares, with nothing.
+//
+// The cascade splits where a stage's output is its op-amp's, as the
+// modelled response splits it: a piece's noise at its output goes on
+// through the later pieces' gain.
 struct NoiseStudy {
     std::optional<std::string> problem;  // why there is no study, in words; the rest is empty
     std::vector<double> outputDensity;   // V/sqrt(Hz), at each chart frequency
@@ -71,7 +77,7 @@ std::optional<std::string> opAmpNoiseProblem(const OpAmpNoise& noise);
 // The study, or a problem where the temperature is below absolute zero or not
 // a number, the band is not a rising range above 0 Hz, a chart frequency is
 // not above 0 Hz, the model, the op-amp's noise or the parts cannot be used.
-// The sum over the band is taken on a grid of its own, fine enough for a
+// The sum over the band is taken on a grid of its own in ln f, well within a
 // thousandth, not on the chart's frequencies.
 NoiseStudy studyNoise(const NoiseRequest& request);
 

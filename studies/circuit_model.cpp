@@ -35,25 +35,9 @@ bool usableValues(std::span<const double> values) {
                        [](double v) { return checkPartValue(v) == ValueFault::None; });
 }
 
-// Where the piece's poles lie, to scale its polynomials by: the geometric
-// mean of its stages' ideal natural frequencies (rad/s), or 0 if one has none.
-double scaleOf(TopologyKind topology, std::span<const double> values, int first, int count) {
-    const std::size_t n = partSpecs(topology).size();
-    double logSum = 0;
-    for (int stage = first; stage < first + count; ++stage) {
-        const Biquad b =
-            stageBiquad(topology, values.subspan(static_cast<std::size_t>(stage) * n, n));
-        if (!(b.b0 > 0) || !std::isfinite(b.b0)) {
-            return 0;
-        }
-        logSum += std::log(b.b0) / 2;
-    }
-    return std::exp(logSum / count);
-}
-
 SolvedPiece solve(TopologyKind topology, std::span<const double> values, int first, int count,
                   const Termination& termination, const OpAmpModel& opAmp) {
-    const double scale = scaleOf(topology, values, first, count);
+    const double scale = piecePoleScale(topology, values, first, count);
     if (!(scale > 0) || !std::isfinite(scale)) {
         return {{}, 0, ResponseFault::NotLowPass};
     }
@@ -152,6 +136,20 @@ std::optional<BiquadFigures> usableFigures(const BiquadFigures& f) {
 }
 
 }  // namespace
+
+double piecePoleScale(TopologyKind topology, std::span<const double> values, int first, int count) {
+    const std::size_t n = partSpecs(topology).size();
+    double logSum = 0;
+    for (int stage = first; stage < first + count; ++stage) {
+        const Biquad b =
+            stageBiquad(topology, values.subspan(static_cast<std::size_t>(stage) * n, n));
+        if (!(b.b0 > 0) || !std::isfinite(b.b0)) {
+            return 0;
+        }
+        logSum += std::log(b.b0) / 2;
+    }
+    return std::exp(logSum / count);
+}
 
 std::optional<std::string> circuitModelProblem(const CircuitModel& model) {
     if (auto problem = modelProblem(model.opAmp)) {

@@ -37,6 +37,11 @@ struct CircuitModel {
 // resistance above 0 (infinite for none).
 std::optional<std::string> circuitModelProblem(const CircuitModel& model);
 
+// Where the poles of stages `first` to `first + count - 1` lie, to scale
+// their polynomials by: the geometric mean of the stages' ideal natural
+// frequencies (rad/s), or 0 if one has none.
+double piecePoleScale(TopologyKind topology, std::span<const double> values, int first, int count);
+
 // The cascade of a design's part values (every stage's, in the order of
 // partSpecs) under the model, as factors of its poles. It splits where a
 // stage's output is an op-amp's, or between passive sections taken as

@@ -59,4 +59,9 @@ CircuitDesignators designateCircuit(TopologyKind topology, int stageCount) {
     return designators;
 }
 
+std::string designatorOf(const CircuitElement& element, const CircuitDesignators& designators) {
+    return element.part >= 0 ? designators.parts[static_cast<std::size_t>(element.part)].text
+                             : std::string(element.name);
+}
+
 }  // namespace tessaron

@@ -10,6 +10,7 @@
 #include "engine/design_parts.h"
 #include "engine/part.h"
 #include "engine/topologies.h"
+#include "studies/cascade_circuit.h"
 
 namespace tessaron {
 
@@ -42,6 +43,10 @@ struct CircuitDesignators {
 // Each kind counts up on its own, R1, R2 ... C1, C2 ... L1 ... U1 ..., stage
 // after stage and, within a stage, in the report's order of its parts.
 CircuitDesignators designateCircuit(TopologyKind topology, int stageCount);
+
+// A circuit element's name: its part's designator, or the termination's own
+// "RS" and "RL".
+std::string designatorOf(const CircuitElement& element, const CircuitDesignators& designators);
 
 // The topology's op-amp pins, or none for a passive stage.
 std::optional<OpAmpPins> opAmpOf(TopologyKind topology);

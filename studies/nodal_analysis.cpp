@@ -10,32 +10,12 @@
 #include <numbers>
 #include <vector>
 
+#include "studies/nodal_system.h"
+
 namespace tessaron {
 namespace {
 
 using DoubleComplex = std::complex<double>;
-
-// (G + s C) x = -(g + s c): the source's node is known, V = 1, so its
-// column (g in G, c in C) moves to the right-hand side and its own row
-// (whatever current the source gives) goes. `output` is the output's unknown.
-// An element's part of G + s C, y u u^T (times s in C) with u = e(first) -
-// e(second) over the unknowns (-1 for none), and d ln y / d ln(its value).
-struct ElementStamp {
-    Eigen::Index first;
-    Eigen::Index second;
-    bool capacitance;
-    double y;
-    double logSlope;
-};
-
-struct NodalSystem {
-    Eigen::MatrixXd G;
-    Eigen::MatrixXd C;
-    Eigen::VectorXd g;
-    Eigen::VectorXd c;
-    Eigen::Index output = 0;
-    std::vector<ElementStamp> elements;  // in the order of the circuit's
-};
 
 class Stamper {
   public:
@@ -61,6 +41,7 @@ class Stamper {
 
     // The unknown of a node; -1 for ground and the source.
     Eigen::Index at(int node) const { return unknowns_[static_cast<std::size_t>(node)]; }
+    const std::vector<Eigen::Index>& unknowns() const { return unknowns_; }
 
     // y between two nodes, conductance or capacitance.
     void admittance(bool capacitance, int from, int to, double y) {
@@ -105,6 +86,8 @@ class Stamper {
     int source_ = 0;
 };
 
+}  // namespace
+
 NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) {
     NodalSystem s;
     Stamper stamp(circuit, s);
@@ -131,6 +114,7 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
     }
     for (const CircuitOpAmp& a : circuit.opAmps) {
         const Eigen::Index j = stamp.branch(0, a.output);
+        s.opAmpRows.push_back(j);
         stamp.add(false, j, a.nonInverting, 1);
         stamp.add(false, j, a.inverting, -1);
         if (!opAmp.ideal()) {
@@ -142,11 +126,25 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
         }
     }
     s.output = stamp.at(circuit.output);
+    s.nodeUnknowns = stamp.unknowns();
     return s;
 }
 
-// Neither det(G + s C) nor Cramer's numerator has a higher degree than the
-// number of rows in which s appears.
+namespace {
+
+Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
+    Eigen::VectorXcd u = Eigen::VectorXcd::Zero(size);
+    if (e.first >= 0) {
+        u(e.first) = 1;
+    }
+    if (e.second >= 0) {
+        u(e.second) = -1;
+    }
+    return u;
+}
+
+}  // namespace
+
 int degreeBound(const NodalSystem& s) {
     int rows = 0;
     for (Eigen::Index r = 0; r < s.C.rows(); ++r) {
@@ -155,12 +153,8 @@ int degreeBound(const NodalSystem& s) {
     return rows;
 }
 
-// The polynomial of degree < count whose values at the count-th roots of
-// unity w^k are `values`, by the inverse discrete Fourier transform; real,
-// since the values at conjugate points are conjugate. Trimmed of leading
-// coefficients no larger than rounding leaves of the largest.
-std::vector<double> interpolated(const std::vector<DoubleComplex>& values,
-                                 const std::vector<DoubleComplex>& w) {
+std::vector<double> polynomialOnCircle(const std::vector<DoubleComplex>& values,
+                                       const std::vector<DoubleComplex>& w) {
     const std::size_t count = values.size();
     std::vector<double> c(count);
     for (std::size_t j = 0; j < count; ++j) {
@@ -181,19 +175,6 @@ std::vector<double> interpolated(const std::vector<DoubleComplex>& values,
     }
     return c;
 }
-
-Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
-    Eigen::VectorXcd u = Eigen::VectorXcd::Zero(size);
-    if (e.first >= 0) {
-        u(e.first) = 1;
-    }
-    if (e.second >= 0) {
-        u(e.second) = -1;
-    }
-    return u;
-}
-
-}  // namespace
 
 std::vector<DoubleComplex> determinantSlopes(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
                                              DoubleComplex s) {
@@ -235,7 +216,7 @@ RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpMode
             denominator[count - k] = std::conj(det);
         }
     }
-    return {scale, interpolated(numerator, w), interpolated(denominator, w)};
+    return {scale, polynomialOnCircle(numerator, w), polynomialOnCircle(denominator, w)};
 }
 
 }  // namespace tessaron

@@ -77,5 +77,39 @@ TEST(SpiceNetlist, SaysWhereTheSourceDrivesAndNamesPartsByDesignator) {
     }
 }
 
+TEST(SpiceNoiseNetlist, RefusesATemperatureBelowAbsoluteZeroAndNegativeNoise) {
+    const auto refused = [](const OpAmpNoise& noise, double celsius) {
+        const auto netlist =
+            spiceNoiseNetlist(kindOf<MultipleFeedback>, kStage, {}, noise, celsius, {10, 1e5, 10});
+        return std::holds_alternative<NetlistRefusal>(netlist)
+                   ? std::get<NetlistRefusal>(netlist).reason
+                   : "";
+    };
+    EXPECT_EQ(refused({}, -274),
+              "The temperature must be a number not below absolute zero (-273.15 °C).");
+    EXPECT_EQ(refused({{}, {}, -1e-12, {}}, 25),
+              "The op-amp's current noise must be a finite number, 0 or more.");
+    EXPECT_EQ(refused({}, -273.15), "");
+}
+
+// A figure the op-amp's noise leaves out adds no source, and no sum is
+// asked of one.
+TEST(SpiceNoiseNetlist, WritesOnlyTheOpAmpNoiseGiven) {
+    for (const auto& [noise, en, in] : {std::tuple{OpAmpNoise{}, false, false},
+                                        {OpAmpNoise{1e-8, {}, {}, {}}, true, false},
+                                        {OpAmpNoise{{}, {}, 1e-12, 100}, false, true}}) {
+        const auto netlist =
+            spiceNoiseNetlist(kindOf<MultipleFeedback>, kStage, {}, noise, 25, {10, 1e5, 10});
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+        const std::string& text = std::get<std::string>(netlist);
+        EXPECT_EQ(text.find("\nRNEN nen 0 1000\n") != std::string::npos, en) << text;
+        EXPECT_EQ(text.find(" onoise_total_r.xu1.rnen") != std::string::npos, en) << text;
+        EXPECT_EQ(text.find("\nEOUT out 0 inpe inn ") != std::string::npos, en) << text;
+        EXPECT_EQ(text.find("\nRNINP ninp 0 1000 FRNINP\n") != std::string::npos, in) << text;
+        EXPECT_EQ(text.find(" onoise_total_r.xu1.rninn") != std::string::npos, in) << text;
+        EXPECT_NE(text.find("\n.temp 25\n"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tessaron

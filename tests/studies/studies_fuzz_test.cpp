@@ -8,7 +8,7 @@
 // shows. Every case must keep what the studies promise: no "inf" or "nan"
 // in any text, a series value or minimum GBW whose digits are its value, a
 // minimum GBW that meets 1 % there and at the highest GBW, sensitivities
-// that are numbers, and no call that runs away.
+// and noise figures that are numbers, and no call that runs away.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +25,7 @@
 #include "studies/circuit_model.h"
 #include "studies/delay_and_step.h"
 #include "studies/design_biquads.h"
+#include "studies/noise_study.h"
 #include "studies/opamp_build.h"
 #include "studies/part_sensitivity.h"
 #include "studies/parts_list.h"
@@ -192,7 +193,43 @@ struct Reached {
     int minima = 0;
     int sensitivityRows = 0;
     int bands = 0;
+    int noiseStudies = 0;
 };
+
+// The noise study gives numbers or says why not, and its netlist shows.
+void studyNoiseOf(Reached& reached, const DesignParts& design, std::span<const double> values,
+                  const CircuitModel& model) {
+    const OpAmpNoise noise{4e-9, 10, 1e-12, 100};
+    NoiseRequest request;
+    request.topology = design.topology;
+    request.values = values;
+    request.model = model;
+    request.opAmpNoise = noise;
+    request.frequencies = design.frequencies;
+    request.cutoffHz = design.fc;
+    const NoiseStudy study = timed("noise", [&] { return studyNoise(request); });
+    if (study.problem) {
+        expectShowable(*study.problem);
+    } else {
+        ++reached.noiseStudies;
+        for (std::size_t p = 0; p < study.outputDensity.size(); ++p) {
+            EXPECT_TRUE(std::isfinite(study.outputDensity[p]) &&
+                        std::isfinite(study.inputDensity[p]))
+                << p;
+        }
+        EXPECT_TRUE(std::isfinite(study.rmsVolts));
+        for (const NoiseShare& share : study.shares) {
+            EXPECT_TRUE(share.fraction >= 0 && share.fraction <= 1) << share.name;
+        }
+    }
+    const auto netlist = timed("noise netlist", [&] {
+        return spiceNoiseNetlist(design.topology, values, model, noise, kRoomTemperatureCelsius,
+                                 chartSweep(design.frequencies));
+    });
+    expectShowable(std::holds_alternative<std::string>(netlist)
+                       ? std::get<std::string>(netlist)
+                       : std::get<NetlistRefusal>(netlist).reason);
+}
 
 void studyBuild(Reached& reached, const DesignParts& design, const SeriesChoice& series,
                 const OpAmpModel& opAmp, const std::string& separator) {
@@ -256,6 +293,7 @@ void studyBuild(Reached& reached, const DesignParts& design, const SeriesChoice&
     expectShowable(std::holds_alternative<std::string>(netlist)
                        ? std::get<std::string>(netlist)
                        : std::get<NetlistRefusal>(netlist).reason);
+    studyNoiseOf(reached, design, build.chosenValues, model);
     if (!build.complete()) {
         return;
     }
@@ -309,6 +347,7 @@ TEST(StudiesFuzz, ExtremeDesignsKeepEveryStudysPromises) {
     EXPECT_GT(reached.minima, cases / 10);
     EXPECT_GT(reached.sensitivityRows, cases);
     EXPECT_GT(reached.bands, cases / 10);
+    EXPECT_GT(reached.noiseStudies, cases / 10);
 }
 
 }  // namespace

@@ -32,27 +32,6 @@ std::string number(double value) {
     return std::string(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-std::string nodeName(const CascadeCircuit& circuit, int node) {
-    const CircuitNode& n = circuit.nodes[static_cast<std::size_t>(node)];
-    std::string unit(1, 'u');
-    unit += std::to_string(n.stage);
-    switch (n.role) {
-        case NodeRole::Ground:
-            return "0";
-        case NodeRole::Source:
-            return "src";
-        case NodeRole::Input:
-            return "in";
-        case NodeRole::Output:
-            return "out";
-        case NodeRole::StageOutput:
-            return unit + "_out";
-        case NodeRole::Inner:
-            return unit + "_" + std::string(n.inner);
-    }
-    return {};
-}
-
 // A stage's part by its designator, as the Build table, the drawing and the
 // parts list name it; the termination's resistors by their own names.
 std::string elementName(const CircuitElement& e, const CircuitDesignators& designators) {
@@ -98,9 +77,9 @@ std::string opAmpSubcircuit(const OpAmpModel& opAmp) {
 // What the netlist is, where its source drives it, and what a run prints.
 std::string header(TopologyKind topology, int stages, const CascadeCircuit& circuit,
                    const CircuitModel& model, const CircuitDesignators& designators) {
-    const std::string source = nodeName(circuit, circuit.source);
-    const std::string input = nodeName(circuit, circuit.input);
-    const std::string output = nodeName(circuit, circuit.output);
+    const std::string source = netlistNodeName(circuit, circuit.source);
+    const std::string input = netlistNodeName(circuit, circuit.input);
+    const std::string output = netlistNodeName(circuit, circuit.output);
     std::string text = "* Tessaron: " + std::string(nameOf(topology)) + " low-pass, " +
                        std::to_string(stages) + (stages == 1 ? " stage" : " stages") +
                        ", as built: the stages connected in a row.\n";
@@ -119,21 +98,7 @@ std::string header(TopologyKind topology, int stages, const CascadeCircuit& circ
                 (model.opAmp.ideal() ? "ideal" : "dominant-pole model") + ".\n";
     }
     return text + "* ngspice -b prints the gain as |V(" + output +
-           ")| (a ratio: VIN is 1 V) and its phase in radians.\n";
-}
-
-std::optional<std::string> valueProblem(TopologyKind topology, std::span<const double> values) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
-    if (values.empty() || values.size() % specs.size() != 0) {
-        return "There is no completed design to write.";
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (const ValueFault fault = checkPartValue(values[i]); fault != ValueFault::None) {
-            return std::string(specs[i % specs.size()].name) + " of Unit " +
-                   std::to_string(i / specs.size()) + " " + std::string(faultText(fault)) + ".";
-        }
-    }
-    return std::nullopt;
+           ")| (a ratio: VIN is 1 V) and its phase in radians,\n* then |V| at every other node.\n";
 }
 
 // A GBW that is a number may still make CA infinite or denormal.
@@ -166,8 +131,9 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
                                                        const CircuitModel& model,
                                                        const SpiceSweep& sweep) {
     fp::Guard guard;
-    for (const auto& problem : {valueProblem(topology, values), circuitModelProblem(model),
-                                subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
+    for (const auto& problem :
+         {partValuesProblem(topology, values, "write"), circuitModelProblem(model),
+          subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
         if (problem) {
             return NetlistRefusal{*problem};
         }
@@ -176,14 +142,15 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
     const CascadeCircuit circuit = cascadeCircuit(topology, values, 0, stages, model.termination);
     const CircuitDesignators designators = designateCircuit(topology, stages);
     std::string text = header(topology, stages, circuit, model, designators);
-    text += "VIN " + nodeName(circuit, circuit.source) + " 0 DC 0 AC 1\n";
+    text += "VIN " + netlistNodeName(circuit, circuit.source) + " 0 DC 0 AC 1\n";
     for (const CircuitElement& e : circuit.elements) {
-        text += elementName(e, designators) + " " + nodeName(circuit, e.from) + " " +
-                nodeName(circuit, e.to) + " " + number(e.value) + "\n";
+        text += elementName(e, designators) + " " + netlistNodeName(circuit, e.from) + " " +
+                netlistNodeName(circuit, e.to) + " " + number(e.value) + "\n";
     }
     for (const CircuitOpAmp& a : circuit.opAmps) {
-        text += opAmpInstanceName(a, designators) + " " + nodeName(circuit, a.nonInverting) + " " +
-                nodeName(circuit, a.inverting) + " " + nodeName(circuit, a.output) + " OPAMP\n";
+        text += opAmpInstanceName(a, designators) + " " + netlistNodeName(circuit, a.nonInverting) +
+                " " + netlistNodeName(circuit, a.inverting) + " " +
+                netlistNodeName(circuit, a.output) + " OPAMP\n";
     }
     if (!circuit.opAmps.empty()) {
         text += opAmpSubcircuit(model.opAmp);
@@ -192,7 +159,14 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
             number(sweep.stopHz) + "\n";
     // The magnitude rather than dB: the simulator prints six digits, which
     // in dB would lose the stop band's last ten-thousandths.
-    text += ".print ac vm(out) vp(out)\n";
+    // Then every node's, to see how far each swings inside the cascade.
+    text += ".print ac vm(out) vp(out)";
+    for (int node = 1; node < static_cast<int>(circuit.nodes.size()); ++node) {
+        if (node != circuit.source && node != circuit.output) {
+            text += " vm(" + netlistNodeName(circuit, node) + ")";
+        }
+    }
+    text += "\n";
     return text + ".end\n";
 }
 

@@ -12,6 +12,7 @@
 #include "mathlib/fp_guard.h"
 #include "studies/designators.h"
 #include "studies/nodal_analysis.h"
+#include "studies/polynomial_roots.h"
 
 namespace tessaron {
 namespace {
@@ -210,16 +211,14 @@ std::vector<std::pair<int, NodeRef>> nodeRefs(const CascadeCircuit& whole,
     return refs;
 }
 
-// The largest of f(x) near the chart point `best` of `values`, in ln f
-// between its neighbours, by golden section; never below the chart's.
+// The largest of value(f) between the neighbours of point `i`, in ln f, by
+// golden section; never below the point's own.
 template <class F>
-LevelPeak refinedPeak(std::span<const double> frequencies, std::span<const double> values,
-                      F value) {
-    const auto best =
-        static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-    LevelPeak peak{values[best], frequencies[best]};
-    double a = std::log(frequencies[best == 0 ? 0 : best - 1]);
-    double b = std::log(frequencies[std::min(best + 1, frequencies.size() - 1)]);
+LevelPeak refinedAround(std::span<const double> frequencies, std::span<const double> values,
+                        std::size_t i, F value) {
+    LevelPeak peak{values[i], frequencies[i]};
+    double a = std::log(frequencies[i == 0 ? 0 : i - 1]);
+    double b = std::log(frequencies[std::min(i + 1, frequencies.size() - 1)]);
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double x1 = b - ratio * (b - a);
     double x2 = a + ratio * (b - a);
@@ -246,6 +245,79 @@ LevelPeak refinedPeak(std::span<const double> frequencies, std::span<const doubl
         }
     }
     return peak;
+}
+
+// The largest of value(f) over the range of `frequencies`: refined around
+// each point higher than its neighbours, since a ripple has several peaks
+// of nearly one height.
+template <class F>
+LevelPeak refinedPeak(std::span<const double> frequencies, std::span<const double> values,
+                      F value) {
+    const double highest = *std::max_element(values.begin(), values.end());
+    LevelPeak peak{values[0], frequencies[0]};
+    const std::size_t last = values.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        // A plateau counts once, at its first point; the pole frequencies
+        // among the points put a sharp peak near its top, so one far below
+        // the highest point cannot be the largest.
+        const bool top =
+            (i == 0 || values[i] > values[i - 1]) && (i == last || values[i] >= values[i + 1]);
+        if (top && values[i] >= highest / 2) {
+            const LevelPeak here = refinedAround(frequencies, values, i, value);
+            if (here.value > peak.value) {
+                peak = here;
+            }
+        }
+    }
+    return peak;
+}
+
+// Where a peak may hide between the chart points: at each pole's natural
+// and damped frequencies and a bandwidth either side, within the chart.
+std::vector<double> poleFrequencies(const std::vector<Piece>& pieces,
+                                    std::span<const double> chart) {
+    std::vector<double> hz;
+    for (const Piece& piece : pieces) {
+        for (const DoubleComplex& z : polynomialRoots(piece.denominator.ascending)) {
+            if (z.imag() < 0) {
+                continue;  // its conjugate's frequencies
+            }
+            const DoubleComplex p = z * piece.scale / kRadiansPerTurn;
+            for (const double f :
+                 {std::abs(p), std::fabs(p.imag()), std::abs(p) - std::fabs(p.real()),
+                  std::abs(p) + std::fabs(p.real())}) {
+                if (f > chart.front() && f < chart.back()) {
+                    hz.push_back(f);
+                }
+            }
+        }
+    }
+    return hz;
+}
+
+// A curve's peak over the chart points and the extra frequencies, refined
+// between its neighbours there.
+template <class F>
+LevelPeak peakOf(std::span<const double> chart, std::span<const double> curve,
+                 std::span<const double> extra, F value) {
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t k = 0; k < chart.size(); ++k) {
+        points.emplace_back(chart[k], curve[k]);
+    }
+    for (const double f : extra) {
+        points.emplace_back(f, value(f));
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const auto& p, const auto& q) { return p.first == q.first; }),
+                 points.end());
+    std::vector<double> f;
+    std::vector<double> v;
+    for (const auto& [hz, level] : points) {
+        f.push_back(hz);
+        v.push_back(std::isfinite(level) ? level : 0);
+    }
+    return refinedPeak(f, v, value);
 }
 
 // How far about mid-supply a signal can swing between two limits, each a
@@ -408,6 +480,7 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
         cascadeCircuit(r.topology, r.values, 0, stages, r.model.termination);
     const std::vector<std::pair<int, NodeRef>> refs = nodeRefs(whole, cascade->pieces());
 
+    const std::vector<double> candidates = poleFrequencies(cascade->pieces(), r.frequencies);
     SignalLevelStudy study;
     const std::size_t count = r.frequencies.size();
     std::vector<int> studied(whole.nodes.size(), -1);
@@ -439,7 +512,7 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
         if (!allFinite(n.amplitude)) {
             return refused("The circuit cannot be solved at every one of the frequencies.");
         }
-        n.peak = refinedPeak(r.frequencies, n.amplitude, [&](double hz) {
+        n.peak = peakOf(r.frequencies, n.amplitude, candidates, [&](double hz) {
             return r.inputAmplitude * std::abs(cascade->at(refs[i].second, hz));
         });
     }
@@ -463,7 +536,7 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
         for (std::size_t k = 0; k < count; ++k) {
             rate[k] = kRadiansPerTurn * r.frequencies[k] * study.nodes[out].amplitude[k];
         }
-        level.slewNeeded = refinedPeak(r.frequencies, rate, [&](double hz) {
+        level.slewNeeded = peakOf(r.frequencies, rate, candidates, [&](double hz) {
             return kRadiansPerTurn * hz * r.inputAmplitude *
                    std::abs(cascade->at(refs[out].second, hz));
         });

@@ -72,9 +72,11 @@ struct PrintedAc {
     double gainDb(std::size_t i) const { return 20 * std::log10(magnitude[i]); }
 };
 
-// Writes `netlist` byte for byte into `dir` and runs it as a user would,
-// `ngspice -b design.cir`, with nothing added.
-inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+// Writes `netlist` byte for byte into `dir`, runs it as a user would,
+// `ngspice -b design.cir`, with nothing added, and returns every column it
+// prints.
+inline std::map<std::string, std::vector<double>> ngspiceColumnsAsSaved(
+    const std::string& netlist, const std::filesystem::path& dir) {
     const std::filesystem::path cir = dir / "design.cir";
     const std::filesystem::path out = dir / "ngspice.out";
     std::ofstream(cir, std::ios::binary) << netlist;
@@ -83,7 +85,12 @@ inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesyste
     const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
     std::ifstream printed(out);
-    auto columns = printedColumns(printed);
+    return printedColumns(printed);
+}
+
+// What the saved netlist prints at node "out".
+inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+    auto columns = ngspiceColumnsAsSaved(netlist, dir);
     PrintedAc ac{columns["frequency"], columns["vm(out)"], columns["vp(out)"]};
     EXPECT_EQ(ac.phaseRad.size(), ac.magnitude.size());
     EXPECT_EQ(ac.frequencies.size(), ac.magnitude.size());

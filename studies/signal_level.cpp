@@ -56,7 +56,12 @@ struct Polynomial {
 // (j y)^k for a whole k of either sign.
 DoubleComplex imaginaryPower(double y, int k) {
     static constexpr DoubleComplex kTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    return kTurns[((k % 4) + 4) % 4] * std::pow(y, k);
+    double power = 1;
+    const double factor = k < 0 ? 1 / y : y;
+    for (int i = 0; i < std::abs(k); ++i) {
+        power *= factor;
+    }
+    return kTurns[((k % 4) + 4) % 4] * power;
 }
 
 // A piece of the cascade solved alone (a stage whose output an op-amp
@@ -76,8 +81,9 @@ class PieceAt {
   public:
     PieceAt(const Piece& piece, double hz)
         : piece_(piece), y_(kRadiansPerTurn * hz / piece.scale), above_(std::fabs(y_) > 1) {
-        denominator_ = above_ ? atImaginary(piece.denominator.reversed, -1 / y_)
-                              : atImaginary(piece.denominator.ascending, y_);
+        const DoubleComplex d = above_ ? atImaginary(piece.denominator.reversed, -1 / y_)
+                                       : atImaginary(piece.denominator.ascending, y_);
+        reciprocal_ = std::conj(d) / std::norm(d);
     }
 
     // The node's voltage for 1 V at the piece's input.
@@ -87,18 +93,18 @@ class PieceAt {
             return 0;
         }
         if (!above_) {
-            return atImaginary(n.ascending, y_) / denominator_;
+            return atImaginary(n.ascending, y_) * reciprocal_;
         }
         // N(z) / D(z) = z^(n - d) N~(1/z) / D~(1/z), with 1 / (j y) = j (-1 / y).
         return imaginaryPower(y_, n.degree() - piece_.denominator.degree()) *
-               atImaginary(n.reversed, -1 / y_) / denominator_;
+               atImaginary(n.reversed, -1 / y_) * reciprocal_;
     }
 
   private:
     const Piece& piece_;
     double y_;
     bool above_;
-    DoubleComplex denominator_;
+    DoubleComplex reciprocal_;
 };
 
 // A node of the whole circuit as one of a piece's.
@@ -292,30 +298,32 @@ std::vector<double> poleFrequencies(const std::vector<Piece>& pieces,
             }
         }
     }
+    std::sort(hz.begin(), hz.end());
     return hz;
 }
 
-// A curve's peak over the chart points and the extra frequencies, refined
-// between its neighbours there.
+// A curve's peak over the chart points and the extra frequencies (rising),
+// refined between its neighbours there.
 template <class F>
 LevelPeak peakOf(std::span<const double> chart, std::span<const double> curve,
                  std::span<const double> extra, F value) {
-    std::vector<std::pair<double, double>> points;
-    for (std::size_t k = 0; k < chart.size(); ++k) {
-        points.emplace_back(chart[k], curve[k]);
-    }
-    for (const double f : extra) {
-        points.emplace_back(f, value(f));
-    }
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end(),
-                             [](const auto& p, const auto& q) { return p.first == q.first; }),
-                 points.end());
     std::vector<double> f;
     std::vector<double> v;
-    for (const auto& [hz, level] : points) {
-        f.push_back(hz);
-        v.push_back(std::isfinite(level) ? level : 0);
+    f.reserve(chart.size() + extra.size());
+    v.reserve(chart.size() + extra.size());
+    std::size_t e = 0;
+    for (std::size_t k = 0; k < chart.size(); ++k) {
+        for (; e < extra.size() && extra[e] <= chart[k]; ++e) {
+            if (extra[e] < chart[k] && (f.empty() || extra[e] > f.back())) {
+                f.push_back(extra[e]);
+                v.push_back(value(extra[e]));
+            }
+        }
+        f.push_back(chart[k]);
+        v.push_back(curve[k]);
+    }
+    for (double& level : v) {
+        level = std::isfinite(level) ? level : 0;
     }
     return refinedPeak(f, v, value);
 }
@@ -502,7 +510,8 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
             const Piece& piece = cascade->pieces()[p];
             const PieceAt at(piece, r.frequencies[k]);
             for (const std::size_t i : byPiece[p]) {
-                study.nodes[i].amplitude[k] = std::abs(before * at.node(refs[i].second.local));
+                study.nodes[i].amplitude[k] =
+                    std::sqrt(std::norm(before * at.node(refs[i].second.local)));
             }
             before *= at.node(piece.output);
         }

@@ -11,6 +11,7 @@
 #include "engine/topologies.h"
 #include "studies/cascade_circuit.h"
 #include "studies/circuit_model.h"
+#include "studies/curve_peak.h"
 #include "studies/opamp_part.h"
 
 namespace tessaron {
@@ -37,13 +38,6 @@ struct SignalLevelRequest {
 // A check's outcome. A figure the check needs and was not given makes it
 // NotGiven, never Met.
 enum class CheckVerdict { Met, NotMet, NotGiven };
-
-// The largest value of a curve over the charts' range, found between the
-// chart points too, and where it is.
-struct LevelPeak {
-    double value = 0;
-    double frequencyHz = 0;
-};
 
 // A node's amplitude, V peak, for a sine of the request's amplitude at the
 // input.
@@ -114,12 +108,9 @@ struct SignalLevelStudy {
     CheckVerdict slew = CheckVerdict::NotGiven;
 };
 
-// The study for one design. The cascade is split as modelledCascade splits
-// it (at each op-amp's output, or between the passive sections taken as
-// buffered), each piece solved once by nodal analysis as every node's
-// rational transfer; the curves are their product piece by piece, and each
-// peak is refined between the chart points (and the poles' frequencies) by
-// golden section. Refused (problem) where the amplitude is not a finite
+// The study for one design: the nodes' voltages are NodeResponses', each
+// peak refined between the chart points and the poles' frequencies
+// (curvePeak). Refused (problem) where the amplitude is not a finite
 // number above 0, a part is not positive and finite, the model cannot be
 // used (circuitModelProblem), the frequencies are not a rising list above
 // 0 Hz, or the circuit cannot be solved or has a pole outside the left

@@ -151,6 +151,24 @@ double piecesScale(TopologyKind topology, std::span<const double> values, int fi
     return std::exp(logSum / count);
 }
 
+std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
+                                        const CircuitModel& model) {
+    const bool joined = model.loadedSections && !outputDrivenByOpAmp(topology);
+    const int size = joined ? stages : 1;
+    std::vector<CascadePiece> pieces;
+    for (int first = 0; first < stages; first += size) {
+        Termination termination;
+        if (first == 0) {
+            termination.sourceOhms = model.termination.sourceOhms;
+        }
+        if (first + size == stages) {
+            termination.loadOhms = model.termination.loadOhms;
+        }
+        pieces.push_back({first, size, termination});
+    }
+    return pieces;
+}
+
 std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
                                              std::string_view purpose) {
     const std::span<const PartSpec> specs = partSpecs(topology);
@@ -197,19 +215,10 @@ FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> v
         return faulted(ResponseFault::NotLowPass);
     }
     const auto stages = static_cast<int>(values.size() / n);
-    const bool joined = model.loadedSections && !outputDrivenByOpAmp(topology);
     const bool opAmpMatters = !model.opAmp.ideal() && hasOpAmp(topology);
-    const int pieceSize = joined ? stages : 1;
     FactoredCascade cascade{1, {}, ResponseFault::None};
     std::vector<double> realPoles;
-    for (int first = 0; first < stages; first += pieceSize) {
-        Termination termination;
-        if (first == 0) {
-            termination.sourceOhms = model.termination.sourceOhms;
-        }
-        if (first + pieceSize == stages) {
-            termination.loadOhms = model.termination.loadOhms;
-        }
+    for (const auto& [first, pieceSize, termination] : cascadePieces(topology, stages, model)) {
         if (pieceSize == 1 && !opAmpMatters && !termination.hasSource() && !termination.hasLoad()) {
             const FactoredCascade own = factorBiquads(std::vector{
                 stageBiquad(topology, values.subspan(static_cast<std::size_t>(first) * n, n))});

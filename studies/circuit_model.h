@@ -45,6 +45,21 @@ std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<co
 // resistance above 0 (infinite for none).
 std::optional<std::string> circuitModelProblem(const CircuitModel& model);
 
+// A piece of the cascade solved alone: stages `first` to `first + count - 1`
+// with their share of the model's termination (the source resistance at the
+// first stage's input, the load at the last stage's output).
+struct CascadePiece {
+    int first;
+    int count;
+    Termination termination;
+};
+
+// How the model splits a cascade of `stages` stages: where a stage's output
+// is an op-amp's, or between passive sections taken as buffered; passive
+// sections connected directly (loadedSections) are one piece.
+std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
+                                        const CircuitModel& model);
+
 // Where the poles of the stages `first` to `first + count - 1` lie, to scale
 // their circuit's polynomials by (transferFunction): the geometric mean of
 // the stages' ideal natural frequencies (rad/s), or 0 if one has none.

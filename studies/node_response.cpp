@@ -146,20 +146,11 @@ std::optional<NodeResponses> NodeResponses::solve(TopologyKind topology,
                                                   const CircuitModel& model) {
     fp::Guard guard;
     const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
-    const bool joined = model.loadedSections && !outputDrivenByOpAmp(topology);
-    const int size = joined ? stages : 1;
     NodeResponses r;
     // A stage's node by its stage and inner name, the input behind RS as
     // the first piece's.
     std::map<std::pair<int, std::string_view>, Place> places;
-    for (int first = 0; first < stages; first += size) {
-        Termination termination;
-        if (first == 0) {
-            termination.sourceOhms = model.termination.sourceOhms;
-        }
-        if (first + size == stages) {
-            termination.loadOhms = model.termination.loadOhms;
-        }
+    for (const auto& [first, size, termination] : cascadePieces(topology, stages, model)) {
         const double scale = piecesScale(topology, values, first, size);
         if (!(scale > 0) || !std::isfinite(scale)) {
             return std::nullopt;

@@ -14,7 +14,7 @@
 namespace tessaron {
 
 // Every node's voltage of a cascade as built, for 1 V at its source, at any
-// frequency. The cascade is split as modelledCascade splits it (at each
+// frequency. The cascade is split as cascadePieces splits it (at each
 // op-amp's output, or between passive sections taken as buffered), and each
 // piece, with its share of the termination, is solved once by nodal
 // analysis as every node's rational transfer from the piece's input

@@ -23,14 +23,19 @@ namespace detail {
 // intervals wide, by 0.618^48, far below any chart's spacing.
 inline constexpr int kPeakRefinementSteps = 48;
 
-// The largest of value(f) between the neighbours of point `i`, in ln f, by
-// golden section; never below the point's own.
+// A point of a curve.
+struct CurvePoint {
+    double hz;
+    double value;
+};
+
+// The largest of value(f) between `below` and `above`, in ln f, by golden
+// section; never below `top`'s own.
 template <class F>
-LevelPeak refinedAround(std::span<const double> frequencies, std::span<const double> values,
-                        std::size_t i, F& value) {
-    LevelPeak peak{values[i], frequencies[i]};
-    double a = std::log(frequencies[i == 0 ? 0 : i - 1]);
-    double b = std::log(frequencies[std::min(i + 1, frequencies.size() - 1)]);
+LevelPeak refinedBetween(CurvePoint below, CurvePoint top, CurvePoint above, F& value) {
+    LevelPeak peak{top.value, top.hz};
+    double a = std::log(below.hz);
+    double b = std::log(above.hz);
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double x1 = b - ratio * (b - a);
     double x2 = a + ratio * (b - a);
@@ -59,6 +64,10 @@ LevelPeak refinedAround(std::span<const double> frequencies, std::span<const dou
     return peak;
 }
 
+inline double finiteOrZero(double v) {
+    return std::isfinite(v) ? v : 0;
+}
+
 }  // namespace detail
 
 // The largest of a curve over the range of `chart` (rising, Hz), where
@@ -71,36 +80,47 @@ LevelPeak refinedAround(std::span<const double> frequencies, std::span<const dou
 template <class F>
 LevelPeak curvePeak(std::span<const double> chart, std::span<const double> curve,
                     std::span<const double> extra, F value) {
-    std::vector<double> f;
-    std::vector<double> v;
-    f.reserve(chart.size() + extra.size());
-    v.reserve(chart.size() + extra.size());
+    std::vector<detail::CurvePoint> between;  // the extra points, within and not on the chart's
+    double highest = 0;
+    for (const double v : curve) {
+        highest = std::max(highest, detail::finiteOrZero(v));
+    }
+    for (const double f : extra) {
+        if (f > chart.front() && f < chart.back() && (between.empty() || f > between.back().hz) &&
+            !std::binary_search(chart.begin(), chart.end(), f)) {
+            between.push_back({f, detail::finiteOrZero(value(f))});
+            highest = std::max(highest, between.back().value);
+        }
+    }
+    // The points in order, walked through a window of three: a top is a
+    // point above the one before (a plateau counts once, at its first
+    // point) and not below the one after.
+    LevelPeak peak{detail::finiteOrZero(curve[0]), chart[0]};
+    const std::size_t count = chart.size() + between.size();
+    std::size_t k = 0;
     std::size_t e = 0;
-    for (std::size_t k = 0; k < chart.size(); ++k) {
-        for (; e < extra.size() && extra[e] <= chart[k]; ++e) {
-            if (extra[e] < chart[k] && (f.empty() || extra[e] > f.back())) {
-                f.push_back(extra[e]);
-                v.push_back(value(extra[e]));
+    const auto next = [&]() {
+        if (e < between.size() && (k == chart.size() || between[e].hz < chart[k])) {
+            return between[e++];
+        }
+        const detail::CurvePoint p{chart[k], detail::finiteOrZero(curve[k])};
+        ++k;
+        return p;
+    };
+    detail::CurvePoint before = next();
+    detail::CurvePoint here = before;
+    for (std::size_t i = 0; i < count; ++i) {
+        const detail::CurvePoint after = i + 1 < count ? next() : here;
+        const bool top =
+            (i == 0 || here.value > before.value) && (i + 1 == count || here.value >= after.value);
+        if (top && here.value >= highest / 2) {
+            const LevelPeak refined = detail::refinedBetween(before, here, after, value);
+            if (refined.value > peak.value) {
+                peak = refined;
             }
         }
-        f.push_back(chart[k]);
-        v.push_back(curve[k]);
-    }
-    for (double& level : v) {
-        level = std::isfinite(level) ? level : 0;
-    }
-    const double highest = *std::max_element(v.begin(), v.end());
-    LevelPeak peak{v[0], f[0]};
-    const std::size_t last = v.size() - 1;
-    for (std::size_t i = 0; i <= last; ++i) {
-        // A plateau counts once, at its first point.
-        const bool top = (i == 0 || v[i] > v[i - 1]) && (i == last || v[i] >= v[i + 1]);
-        if (top && v[i] >= highest / 2) {
-            const LevelPeak here = detail::refinedAround(f, v, i, value);
-            if (here.value > peak.value) {
-                peak = here;
-            }
-        }
+        before = here;
+        here = after;
     }
     return peak;
 }

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "mathlib/fp_guard.h"
 #include "studies/curve_peak.h"

@@ -37,7 +37,7 @@ bool usableValues(std::span<const double> values) {
 
 SolvedPiece solve(TopologyKind topology, std::span<const double> values, int first, int count,
                   const Termination& termination, const OpAmpModel& opAmp) {
-    const double scale = piecePoleScale(topology, values, first, count);
+    const double scale = piecesScale(topology, values, first, count);
     if (!(scale > 0) || !std::isfinite(scale)) {
         return {{}, 0, ResponseFault::NotLowPass};
     }
@@ -137,7 +137,7 @@ std::optional<BiquadFigures> usableFigures(const BiquadFigures& f) {
 
 }  // namespace
 
-double piecePoleScale(TopologyKind topology, std::span<const double> values, int first, int count) {
+double piecesScale(TopologyKind topology, std::span<const double> values, int first, int count) {
     const std::size_t n = partSpecs(topology).size();
     double logSum = 0;
     for (int stage = first; stage < first + count; ++stage) {
@@ -149,6 +149,39 @@ double piecePoleScale(TopologyKind topology, std::span<const double> values, int
         logSum += std::log(b.b0) / 2;
     }
     return std::exp(logSum / count);
+}
+
+std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
+                                        const CircuitModel& model) {
+    const bool joined = model.loadedSections && !outputDrivenByOpAmp(topology);
+    const int size = joined ? stages : 1;
+    std::vector<CascadePiece> pieces;
+    for (int first = 0; first < stages; first += size) {
+        Termination termination;
+        if (first == 0) {
+            termination.sourceOhms = model.termination.sourceOhms;
+        }
+        if (first + size == stages) {
+            termination.loadOhms = model.termination.loadOhms;
+        }
+        pieces.push_back({first, size, termination});
+    }
+    return pieces;
+}
+
+std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
+                                             std::string_view purpose) {
+    const std::span<const PartSpec> specs = partSpecs(topology);
+    if (values.empty() || values.size() % specs.size() != 0) {
+        return "There is no completed design to " + std::string(purpose) + ".";
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const ValueFault fault = checkPartValue(values[i]); fault != ValueFault::None) {
+            return std::string(specs[i % specs.size()].name) + " of Unit " +
+                   std::to_string(i / specs.size()) + " " + std::string(faultText(fault)) + ".";
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> circuitModelProblem(const CircuitModel& model) {
@@ -182,19 +215,10 @@ FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> v
         return faulted(ResponseFault::NotLowPass);
     }
     const auto stages = static_cast<int>(values.size() / n);
-    const bool joined = model.loadedSections && !outputDrivenByOpAmp(topology);
     const bool opAmpMatters = !model.opAmp.ideal() && hasOpAmp(topology);
-    const int pieceSize = joined ? stages : 1;
     FactoredCascade cascade{1, {}, ResponseFault::None};
     std::vector<double> realPoles;
-    for (int first = 0; first < stages; first += pieceSize) {
-        Termination termination;
-        if (first == 0) {
-            termination.sourceOhms = model.termination.sourceOhms;
-        }
-        if (first + pieceSize == stages) {
-            termination.loadOhms = model.termination.loadOhms;
-        }
+    for (const auto& [first, pieceSize, termination] : cascadePieces(topology, stages, model)) {
         if (pieceSize == 1 && !opAmpMatters && !termination.hasSource() && !termination.hasLoad()) {
             const FactoredCascade own = factorBiquads(std::vector{
                 stageBiquad(topology, values.subspan(static_cast<std::size_t>(first) * n, n))});

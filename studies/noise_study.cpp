@@ -218,7 +218,7 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
         const CascadeCircuit circuit =
             cascadeCircuit(r.topology, r.values, first, pieceSize, termination);
         pieces.push_back({nodalSystem(circuit, r.model.opAmp),
-                          piecePoleScale(r.topology, r.values, first, pieceSize),
+                          piecesScale(r.topology, r.values, first, pieceSize),
                           {}});
         list.add(circuit, pieces.back());
     }

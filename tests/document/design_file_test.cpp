@@ -16,6 +16,9 @@
 namespace tessaron {
 namespace {
 
+// Forty fields on each active tab, twenty-five on the passive one.
+constexpr int kFieldsOfAllTabs = 105;
+
 // Changes one field, the `target`-th that describeTab lists, to a value it
 // may take other than the one it has: the round trip below then covers every
 // field the file holds, including the ones added later.
@@ -99,9 +102,8 @@ TEST(DesignFile, EveryFieldOfEveryTabSurvivesSaveAndOpen) {
                 << nameOf(topology) << " " << change.changedKey();
         }
     }
-    // Forty fields on each active tab, twenty-five on the passive one: the
-    // walk above reached them all.
-    EXPECT_EQ(fields, 105);
+    // The walk above reached them all.
+    EXPECT_EQ(fields, kFieldsOfAllTabs);
 }
 
 TEST(DesignFile, NamesItsFormatAndVersionAndTabs) {
@@ -235,9 +237,9 @@ TEST(CompanionChoices, EveryCompanionFieldIsKeptAndNoneOfTheTabsOwn) {
                 << nameOf(topology) << " " << change.changedKey();
         }
     }
-    // The design file's seventy-nine but the nine keys each tab holds of its
-    // own (family, order, method, fc, four stage pages, calculated).
-    EXPECT_EQ(fields, 79 - 3 * 9);
+    // All but the nine keys each tab holds of its own (family, order, method,
+    // fc, four stage pages, calculated).
+    EXPECT_EQ(fields, kFieldsOfAllTabs - 3 * 9);
 }
 
 TEST(CompanionChoices, WhatDoesNotReadWhollyGivesNothing) {

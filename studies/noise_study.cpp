@@ -202,23 +202,13 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
     }
     const std::size_t n = partSpecs(r.topology).size();
     const auto stages = static_cast<int>(r.values.size() / n);
-    // Pieces as the modelled response takes them (modelledCascade).
-    const bool joined = r.model.loadedSections && !outputDrivenByOpAmp(r.topology);
-    const int pieceSize = joined ? stages : 1;
     SourceList list(r.topology, stages, r);
     std::vector<Piece> pieces;
-    for (int first = 0; first < stages; first += pieceSize) {
-        Termination termination;
-        if (first == 0) {
-            termination.sourceOhms = r.model.termination.sourceOhms;
-        }
-        if (first + pieceSize == stages) {
-            termination.loadOhms = r.model.termination.loadOhms;
-        }
+    for (const CascadePiece& piece : cascadePieces(r.topology, stages, r.model)) {
         const CascadeCircuit circuit =
-            cascadeCircuit(r.topology, r.values, first, pieceSize, termination);
+            cascadeCircuit(r.topology, r.values, piece.first, piece.count, piece.termination);
         pieces.push_back({nodalSystem(circuit, r.model.opAmp),
-                          piecesScale(r.topology, r.values, first, pieceSize),
+                          piecesScale(r.topology, r.values, piece.first, piece.count),
                           {}});
         list.add(circuit, pieces.back());
     }

@@ -13,6 +13,7 @@
 #include "studies/designators.h"
 #include "studies/nodal_system.h"
 #include "studies/standard_value.h"
+#include "studies/thermal_noise.h"
 
 namespace tessaron {
 namespace {
@@ -52,13 +53,6 @@ AdjointTransfers transfersOf(const Piece& piece, const std::vector<Source>& sour
     return AdjointTransfers(piece.system, injections, piece.scale);
 }
 
-std::optional<std::string> figureProblem(const std::optional<double>& figure, const char* what) {
-    if (figure && !(*figure >= 0 && std::isfinite(*figure))) {
-        return std::string("The op-amp's ") + what + " must be a finite number, 0 or more.";
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> requestProblem(const NoiseRequest& r, const NoiseBand& band) {
     if (auto problem = temperatureProblem(r.temperatureCelsius)) {
         return problem;
@@ -73,24 +67,11 @@ std::optional<std::string> requestProblem(const NoiseRequest& r, const NoiseBand
     if (auto problem = circuitModelProblem(r.model)) {
         return problem;
     }
-    for (const auto& problem :
-         {figureProblem(r.opAmpNoise.voltageDensity, "voltage noise"),
-          figureProblem(r.opAmpNoise.voltageCornerHz, "voltage noise corner"),
-          figureProblem(r.opAmpNoise.currentDensity, "current noise"),
-          figureProblem(r.opAmpNoise.currentCornerHz, "current noise corner")}) {
-        if (problem) {
-            return problem;
-        }
+    if (auto problem = opAmpNoiseProblem(r.opAmpNoise)) {
+        return problem;
     }
-    const std::size_t n = partSpecs(r.topology).size();
-    if (r.values.empty() || r.values.size() % n != 0) {
-        return "There is no completed design.";
-    }
-    for (std::size_t i = 0; i < r.values.size(); ++i) {
-        if (const ValueFault fault = checkPartValue(r.values[i]); fault != ValueFault::None) {
-            return std::string(partSpecs(r.topology)[i % n].name) + " of Unit " +
-                   std::to_string(i / n) + " " + std::string(faultText(fault)) + ".";
-        }
+    if (auto problem = partValuesProblem(r.topology, r.values, "study")) {
+        return problem;
     }
     return std::nullopt;
 }
@@ -174,25 +155,6 @@ NoiseStudy refused(std::string reason) {
 }
 
 }  // namespace
-
-std::optional<std::string> temperatureProblem(double celsius) {
-    if (!std::isfinite(celsius) || celsius < -kZeroCelsius) {
-        return "The temperature must be a number not below absolute zero (-273.15 °C).";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> opAmpNoiseProblem(const OpAmpNoise& noise) {
-    for (const auto& problem : {figureProblem(noise.voltageDensity, "voltage noise"),
-                                figureProblem(noise.voltageCornerHz, "voltage noise corner"),
-                                figureProblem(noise.currentDensity, "current noise"),
-                                figureProblem(noise.currentCornerHz, "current noise corner")}) {
-        if (problem) {
-            return problem;
-        }
-    }
-    return std::nullopt;
-}
 
 NoiseStudy studyNoise(const NoiseRequest& r) {
     fp::Guard guard;

@@ -10,12 +10,9 @@
 #include "engine/topologies.h"
 #include "studies/circuit_model.h"
 #include "studies/opamp_part.h"
+#include "studies/thermal_noise.h"
 
 namespace tessaron {
-
-inline constexpr double kRoomTemperatureCelsius = 25;
-inline constexpr double kZeroCelsius = 273.15;      // K
-inline constexpr double kBoltzmann = 1.380649e-23;  // J/K, exact since 2019
 
 // The range the noise is summed over, in Hz.
 struct NoiseBand {
@@ -65,14 +62,6 @@ struct NoiseStudy {
     std::string largest;                 // the largest source's name; none without noise
     std::vector<std::string> notGiven;   // "en", "in": figures the op-amp's noise lacks
 };
-
-// Why the temperature cannot be used, in words, or nothing: a number not
-// below absolute zero.
-std::optional<std::string> temperatureProblem(double celsius);
-
-// Why the op-amp's noise cannot be used, in words, or nothing: each figure
-// given must be a finite number, 0 or more.
-std::optional<std::string> opAmpNoiseProblem(const OpAmpNoise& noise);
 
 // The study, or a problem where the temperature is below absolute zero or not
 // a number, the band is not a rising range above 0 Hz, a chart frequency is

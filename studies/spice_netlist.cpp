@@ -12,9 +12,9 @@
 #include "mathlib/fp_guard.h"
 #include "studies/cascade_circuit.h"
 #include "studies/designators.h"
-#include "studies/noise_study.h"
 #include "studies/printed_text.h"
 #include "studies/standard_value.h"
+#include "studies/thermal_noise.h"
 
 namespace tessaron {
 namespace {

@@ -10,32 +10,12 @@
 #include <numbers>
 #include <vector>
 
+#include "studies/nodal_system.h"
+
 namespace tessaron {
 namespace {
 
 using DoubleComplex = std::complex<double>;
-
-// (G + s C) x = -(g + s c): the source's node is known, V = 1, so its
-// column (g in G, c in C) moves to the right-hand side and its own row
-// (whatever current the source gives) goes. `output` is the output's unknown.
-// An element's part of G + s C, y u u^T (times s in C) with u = e(first) -
-// e(second) over the unknowns (-1 for none), and d ln y / d ln(its value).
-struct ElementStamp {
-    Eigen::Index first;
-    Eigen::Index second;
-    bool capacitance;
-    double y;
-    double logSlope;
-};
-
-struct NodalSystem {
-    Eigen::MatrixXd G;
-    Eigen::MatrixXd C;
-    Eigen::VectorXd g;
-    Eigen::VectorXd c;
-    Eigen::Index output = 0;
-    std::vector<ElementStamp> elements;  // in the order of the circuit's
-};
 
 class Stamper {
   public:
@@ -61,6 +41,7 @@ class Stamper {
 
     // The unknown of a node; -1 for ground and the source.
     Eigen::Index at(int node) const { return unknowns_[static_cast<std::size_t>(node)]; }
+    const std::vector<Eigen::Index>& unknowns() const { return unknowns_; }
 
     // y between two nodes, conductance or capacitance.
     void admittance(bool capacitance, int from, int to, double y) {
@@ -105,6 +86,8 @@ class Stamper {
     int source_ = 0;
 };
 
+}  // namespace
+
 NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) {
     NodalSystem s;
     Stamper stamp(circuit, s);
@@ -131,6 +114,7 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
     }
     for (const CircuitOpAmp& a : circuit.opAmps) {
         const Eigen::Index j = stamp.branch(0, a.output);
+        s.opAmpRows.push_back(j);
         stamp.add(false, j, a.nonInverting, 1);
         stamp.add(false, j, a.inverting, -1);
         if (!opAmp.ideal()) {
@@ -142,8 +126,11 @@ NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp) 
         }
     }
     s.output = stamp.at(circuit.output);
+    s.nodeUnknowns = stamp.unknowns();
     return s;
 }
+
+namespace {
 
 // Neither det(G + s C) nor Cramer's numerator has a higher degree than the
 // number of rows in which s appears.

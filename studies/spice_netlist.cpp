@@ -2,6 +2,8 @@
 
 #include "studies/spice_netlist.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -10,6 +12,7 @@
 #include "mathlib/fp_guard.h"
 #include "studies/cascade_circuit.h"
 #include "studies/designators.h"
+#include "studies/noise_study.h"
 #include "studies/printed_text.h"
 #include "studies/standard_value.h"
 
@@ -69,19 +72,78 @@ double poleCapacitance(const OpAmpModel& opAmp) {
     return opAmp.dcGain() / (2 * std::numbers::pi * opAmp.gbwHz * kPoleResistance);
 }
 
-std::string opAmpSubcircuit(const OpAmpModel& opAmp) {
+// The op-amp's noise as ngspice's noise analysis sees it, inside the
+// subcircuit. A resistor of kNoiseOhms alone from a node to ground gives the
+// node its thermal noise sqrt(4kT R) and, with a model of KF = 4kT corner / R
+// and AF = 0 (so that no current is needed), the 1/f rise
+// 4kT R (1 + corner / f); a noiseless controlled source copies that voltage,
+// scaled, as en in series with the non-inverting input or as in into each
+// input.
+constexpr double kNoiseOhms = 1e3;
+
+struct NoiseWriting {
+    const OpAmpNoise& noise;
+    double kelvin;
+
+    double fourKT() const { return 4 * kBoltzmann * kelvin; }
+    // The gain that makes the resistor's sqrt(4kT R) the figure.
+    double scale(double density) const { return density / std::sqrt(fourKT() * kNoiseOhms); }
+    // The resistor and, for a corner, its model card.
+    std::string resistor(const std::string& name, const std::string& node,
+                         const std::optional<double>& corner) const {
+        if (!corner) {
+            return name + " " + node + " 0 " + number(kNoiseOhms) + "\n";
+        }
+        const std::string model = "F" + name;
+        return name + " " + node + " 0 " + number(kNoiseOhms) + " " + model + "\n.model " + model +
+               " R (KF=" + number(fourKT() * *corner / kNoiseOhms) + " AF=0 WF=0 LF=0 EF=1)\n";
+    }
+};
+
+// The noise sources of the subcircuit; returns the node the amplifier takes
+// as its non-inverting input.
+std::string opAmpNoiseSources(const NoiseWriting& w, std::string& text) {
+    std::string plus = "inp";
+    if (w.noise.voltageDensity) {
+        text +=
+            "* en = " + number(*w.noise.voltageDensity) + " V/sqrt(Hz)" +
+            (w.noise.voltageCornerHz ? ", 1/f corner " + number(*w.noise.voltageCornerHz) + " Hz"
+                                     : std::string()) +
+            ": RNEN's noise, copied by EEN in series with the + input.\n";
+        text += w.resistor("RNEN", "nen", w.noise.voltageCornerHz);
+        text += "EEN inpe inp nen 0 " + number(w.scale(*w.noise.voltageDensity)) + "\n";
+        plus = "inpe";
+    }
+    if (w.noise.currentDensity) {
+        const double gm = w.scale(*w.noise.currentDensity);
+        text +=
+            "* in = " + number(*w.noise.currentDensity) + " A/sqrt(Hz)" +
+            (w.noise.currentCornerHz ? ", 1/f corner " + number(*w.noise.currentCornerHz) + " Hz"
+                                     : std::string()) +
+            " at each input: RNINP's and RNINN's noise, copied by GNINP and GNINN.\n";
+        text += w.resistor("RNINP", "ninp", w.noise.currentCornerHz);
+        text += "GNINP inp 0 ninp 0 " + number(gm) + "\n";
+        text += w.resistor("RNINN", "ninn", w.noise.currentCornerHz);
+        text += "GNINN inn 0 ninn 0 " + number(gm) + "\n";
+    }
+    return plus;
+}
+
+// With `noise`, the op-amp's noise sources and a noiseless RA.
+std::string opAmpSubcircuit(const OpAmpModel& opAmp, const NoiseWriting* noise = nullptr) {
     std::string text = ".subckt OPAMP inp inn out\n";
+    const std::string plus = noise ? opAmpNoiseSources(*noise, text) : "inp";
     if (opAmp.ideal()) {
         text += "* Ideal op-amp: a voltage-controlled voltage source of gain " +
                 number(kIdealGain) + ",\n* standing in for infinite gain.\n";
-        text += "EOUT out 0 inp inn " + number(kIdealGain) + "\n";
+        text += "EOUT out 0 " + plus + " inn " + number(kIdealGain) + "\n";
     } else {
         const double a0 = opAmp.dcGain();
         text += "* Dominant-pole op-amp: A(s) = A0 / (1 + s A0 / (2 pi GBW)), A0 = " + number(a0) +
                 " (" + number(opAmp.dcGainDb) + " dB),\n* GBW = " + number(opAmp.gbwHz) +
                 " Hz: the input difference drives GA into RA || CA, EOUT buffers it.\n";
-        text += "GA 0 pole inp inn " + number(a0 / kPoleResistance) + "\n";
-        text += "RA pole 0 " + number(kPoleResistance) + "\n";
+        text += "GA 0 pole " + plus + " inn " + number(a0 / kPoleResistance) + "\n";
+        text += "RA pole 0 " + number(kPoleResistance) + (noise ? " noisy=0" : "") + "\n";
         text += "CA pole 0 " + number(poleCapacitance(opAmp)) + "\n";
         text += "EOUT out 0 pole 0 1\n";
         if (opAmp.inputCapacitancePf > 0) {
@@ -116,8 +178,7 @@ std::string header(TopologyKind topology, int stages, const CascadeCircuit& circ
                 ", instances of subcircuit OPAMP, " +
                 (model.opAmp.ideal() ? "ideal" : "dominant-pole model") + ".\n";
     }
-    return text + "* ngspice -b prints the gain as |V(" + output +
-           ")| (a ratio: VIN is 1 V) and its phase in radians.\n";
+    return text;
 }
 
 std::optional<std::string> valueProblem(TopologyKind topology, std::span<const double> values) {
@@ -150,6 +211,52 @@ std::optional<std::string> sweepProblem(const SpiceSweep& sweep) {
                         "The frequency range is not a rising range above 0 Hz.");
 }
 
+std::optional<std::string> netlistProblem(TopologyKind topology, std::span<const double> values,
+                                          const CircuitModel& model, const SpiceSweep& sweep) {
+    for (const auto& problem : {valueProblem(topology, values), circuitModelProblem(model),
+                                subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
+        if (problem) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+struct Circuit {
+    int stages;
+    CascadeCircuit circuit;
+    CircuitDesignators designators;
+};
+
+Circuit circuitOf(TopologyKind topology, std::span<const double> values,
+                  const CircuitModel& model) {
+    const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
+    return {stages, cascadeCircuit(topology, values, 0, stages, model.termination),
+            designateCircuit(topology, stages)};
+}
+
+// The source, every part and every op-amp's instance.
+std::string circuitLines(const Circuit& c) {
+    std::string text = "VIN " + nodeName(c.circuit, c.circuit.source) + " 0 DC 0 AC 1\n";
+    for (const CircuitElement& e : c.circuit.elements) {
+        text += elementName(e, c.designators) + " " + nodeName(c.circuit, e.from) + " " +
+                nodeName(c.circuit, e.to) + " " + number(e.value) + "\n";
+    }
+    for (const CircuitOpAmp& a : c.circuit.opAmps) {
+        text += opAmpInstanceName(a, c.designators) + " " + nodeName(c.circuit, a.nonInverting) +
+                " " + nodeName(c.circuit, a.inverting) + " " + nodeName(c.circuit, a.output) +
+                " OPAMP\n";
+    }
+    return text;
+}
+
+// ngspice names its vectors in lower case.
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return text;
+}
+
 }  // namespace
 
 SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade) {
@@ -164,26 +271,15 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
                                                        const CircuitModel& model,
                                                        const SpiceSweep& sweep) {
     fp::Guard guard;
-    for (const auto& problem : {valueProblem(topology, values), circuitModelProblem(model),
-                                subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
-        if (problem) {
-            return NetlistRefusal{*problem};
-        }
+    if (auto problem = netlistProblem(topology, values, model, sweep)) {
+        return NetlistRefusal{*problem};
     }
-    const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
-    const CascadeCircuit circuit = cascadeCircuit(topology, values, 0, stages, model.termination);
-    const CircuitDesignators designators = designateCircuit(topology, stages);
-    std::string text = header(topology, stages, circuit, model, designators);
-    text += "VIN " + nodeName(circuit, circuit.source) + " 0 DC 0 AC 1\n";
-    for (const CircuitElement& e : circuit.elements) {
-        text += elementName(e, designators) + " " + nodeName(circuit, e.from) + " " +
-                nodeName(circuit, e.to) + " " + number(e.value) + "\n";
-    }
-    for (const CircuitOpAmp& a : circuit.opAmps) {
-        text += opAmpInstanceName(a, designators) + " " + nodeName(circuit, a.nonInverting) + " " +
-                nodeName(circuit, a.inverting) + " " + nodeName(circuit, a.output) + " OPAMP\n";
-    }
-    if (!circuit.opAmps.empty()) {
+    const Circuit c = circuitOf(topology, values, model);
+    std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+    text += "* ngspice -b prints the gain as |V(" + nodeName(c.circuit, c.circuit.output) +
+            ")| (a ratio: VIN is 1 V) and its phase in radians.\n";
+    text += circuitLines(c);
+    if (!c.circuit.opAmps.empty()) {
         text += opAmpSubcircuit(model.opAmp);
     }
     text += ".ac dec " + std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
@@ -191,6 +287,57 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
     // The magnitude rather than dB: the simulator prints six digits, which
     // in dB would lose the stop band's last ten-thousandths.
     text += ".print ac vm(out) vp(out)\n";
+    return text + ".end\n";
+}
+
+std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
+    TopologyKind topology, std::span<const double> values, const CircuitModel& model,
+    const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep) {
+    fp::Guard guard;
+    if (auto problem = netlistProblem(topology, values, model, sweep)) {
+        return NetlistRefusal{*problem};
+    }
+    for (const auto& problem :
+         {temperatureProblem(temperatureCelsius), opAmpNoiseProblem(opAmpNoise)}) {
+        if (problem) {
+            return NetlistRefusal{*problem};
+        }
+    }
+    const Circuit c = circuitOf(topology, values, model);
+    std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+    text +=
+        "* ngspice -b prints the output noise density in V/sqrt(Hz) (onoise_spectrum),\n"
+        "* the same referred to the input (inoise_spectrum), then the noise over the\n"
+        "* sweep in V: the whole (onoise_total) and each resistor's part, the op-amp's\n"
+        "* noise sources being resistors in subcircuit OPAMP (r.xu2.rnen is U2's en).\n";
+    text += circuitLines(c);
+    std::string totals = " onoise_total";
+    for (const CircuitElement& e : c.circuit.elements) {
+        if (e.kind == PartKind::Resistor) {
+            totals += " onoise_total_" + lowerCase(elementName(e, c.designators));
+        }
+    }
+    if (!c.circuit.opAmps.empty()) {
+        const NoiseWriting writing{opAmpNoise, temperatureCelsius + kZeroCelsius};
+        text += opAmpSubcircuit(model.opAmp, &writing);
+        for (const CircuitOpAmp& a : c.circuit.opAmps) {
+            const std::string instance = lowerCase(opAmpInstanceName(a, c.designators));
+            if (opAmpNoise.voltageDensity) {
+                totals += " onoise_total_r." + instance + ".rnen";
+            }
+            if (opAmpNoise.currentDensity) {
+                totals +=
+                    " onoise_total_r." + instance + ".rninp onoise_total_r." + instance + ".rninn";
+            }
+        }
+    }
+    text += ".temp " + number(temperatureCelsius) + "\n";
+    // A summary at every point keeps each source's part for the totals.
+    text += ".noise v(" + nodeName(c.circuit, c.circuit.output) + ") VIN dec " +
+            std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
+            number(sweep.stopHz) + " 1\n";
+    text += ".print noise onoise_spectrum inoise_spectrum\n";
+    text += ".print noise" + totals + "\n";
     return text + ".end\n";
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/topologies.h"
 #include "studies/circuit_model.h"
+#include "studies/opamp_part.h"
 
 namespace tessaron {
 
@@ -45,5 +46,18 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
                                                        std::span<const double> values,
                                                        const CircuitModel& model,
                                                        const SpiceSweep& sweep);
+
+// The same circuit for ngspice's noise analysis (`.noise v(out) VIN dec`
+// over `sweep`, at `temperatureCelsius`): every resistor with its thermal
+// noise, and each op-amp with the figures `opAmpNoise` gives, en in series
+// with its non-inverting input and in into each input, each with its 1/f
+// rise (a missing figure adds no source); the op-amp's own model is
+// noiseless. `ngspice -b` runs it as written and prints the output noise
+// density and its input-referred twin at every frequency, then the sum over
+// the sweep, whole and each source's. Refused as spiceNetlist is, and where
+// the temperature is below absolute zero or not a number.
+std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
+    TopologyKind topology, std::span<const double> values, const CircuitModel& model,
+    const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep);
 
 }  // namespace tessaron

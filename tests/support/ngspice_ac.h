@@ -73,16 +73,25 @@ struct PrintedAc {
 };
 
 // Writes `netlist` byte for byte into `dir` and runs it as a user would,
-// `ngspice -b design.cir`, with nothing added.
-inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+// `ngspice -b design.cir`, with nothing added; returns the path of what it
+// printed.
+inline std::filesystem::path ngspiceRun(const std::string& netlist,
+                                        const std::filesystem::path& dir) {
     const std::filesystem::path cir = dir / "design.cir";
     const std::filesystem::path out = dir / "ngspice.out";
     std::ofstream(cir, std::ios::binary) << netlist;
-    // No precision options: the AC analysis is one linear solve per
-    // frequency, which no iteration tolerance touches.
-    const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2>&1";
+    // No precision options: the AC and noise analyses are one linear solve
+    // per frequency, which no iteration tolerance touches.
+    // Its warnings apart: they would break into the printed rows.
+    const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2> " +
+                                (dir / "ngspice.err").string();
     EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
-    std::ifstream printed(out);
+    return out;
+}
+
+// The gain and phase `netlist` prints, run as saved.
+inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+    std::ifstream printed(ngspiceRun(netlist, dir));
     auto columns = printedColumns(printed);
     PrintedAc ac{columns["frequency"], columns["vm(out)"], columns["vp(out)"]};
     EXPECT_EQ(ac.phaseRad.size(), ac.magnitude.size());
@@ -95,19 +104,71 @@ inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesyste
     return ac;
 }
 
+// What a saved noise netlist prints: the densities at each frequency, and
+// the sums over the sweep by the names its last `.print noise` line asks
+// for ("onoise_total", "onoise_total_r5" ...). The printed tables cut those
+// names to their columns' width, so the sums are read in the order asked.
+struct PrintedNoise {
+    std::vector<double> frequencies;
+    std::vector<double> outputDensity;  // V/sqrt(Hz)
+    std::vector<double> inputDensity;
+    std::map<std::string, double> totals;  // V
+};
+
+inline PrintedNoise ngspiceNoiseAsSaved(const std::string& netlist,
+                                        const std::filesystem::path& dir) {
+    const std::filesystem::path out = ngspiceRun(netlist, dir);
+    std::ifstream printed(out);
+    auto columns = printedColumns(printed);
+    PrintedNoise noise{
+        columns["frequency"], columns["onoise_spectrum"], columns["inoise_spectrum"], {}};
+    EXPECT_EQ(noise.frequencies.size(), noise.outputDensity.size());
+    std::vector<std::string> names;
+    std::istringstream lines(netlist);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(".print noise onoise_total")) {
+            std::istringstream fields(line.substr(std::string(".print noise").size()));
+            names.assign(std::istream_iterator<std::string>(fields), {});
+        }
+    }
+    std::ifstream again(out);
+    bool integrated = false;
+    std::size_t next = 0;
+    for (std::string line; std::getline(again, line);) {
+        integrated = line.find("Integrated Noise") != std::string::npos ||
+                     (integrated && line.find("Noise Spectral") == std::string::npos);
+        std::istringstream fields(line);
+        std::string index;
+        fields >> index;
+        if (!integrated || index != "0") {
+            continue;
+        }
+        for (double value = 0; next < names.size() && fields >> value; ++next) {
+            noise.totals[names[next]] = value;
+        }
+    }
+    EXPECT_EQ(next, names.size()) << "ngspice printed fewer sums than the netlist asks for";
+    return noise;
+}
+
 // The frequencies of the sweep's points to the last bit rather than their
 // seven printed digits, which the phase of a high Q would feel; each checked
 // against the printed one. ngspice spreads a decade sweep's whole steps
 // evenly from start to stop, in the log, so that its last point is the stop.
-inline std::vector<double> sweepFrequencies(const SpiceSweep& sweep, const PrintedAc& ac) {
+inline std::vector<double> sweepFrequencies(const SpiceSweep& sweep,
+                                            const std::vector<double>& printed) {
     std::vector<double> f;
-    const auto steps = static_cast<double>(ac.frequencies.size() - 1);
-    for (std::size_t p = 0; p < ac.frequencies.size(); ++p) {
+    const auto steps = static_cast<double>(printed.size() - 1);
+    for (std::size_t p = 0; p < printed.size(); ++p) {
         f.push_back(sweep.startHz *
                     std::pow(sweep.stopHz / sweep.startHz, static_cast<double>(p) / steps));
-        EXPECT_NEAR(ac.frequencies[p] / f.back(), 1, 1e-6);
+        EXPECT_NEAR(printed[p] / f.back(), 1, 1e-6);
     }
     return f;
+}
+
+inline std::vector<double> sweepFrequencies(const SpiceSweep& sweep, const PrintedAc& ac) {
+    return sweepFrequencies(sweep, ac.frequencies);
 }
 
 }  // namespace tessaron::testing

@@ -3,6 +3,7 @@
 #include "studies/cascade_circuit.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace tessaron {
 namespace {
@@ -73,6 +74,27 @@ CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> val
             {"RL", PartKind::Resistor, circuit.output, 0, termination.loadOhms, -1, -1});
     }
     return circuit;
+}
+
+std::string netlistNodeName(const CascadeCircuit& circuit, int node) {
+    const CircuitNode& n = circuit.nodes[static_cast<std::size_t>(node)];
+    std::string unit(1, 'u');
+    unit += std::to_string(n.stage);
+    switch (n.role) {
+        case NodeRole::Ground:
+            return "0";
+        case NodeRole::Source:
+            return "src";
+        case NodeRole::Input:
+            return "in";
+        case NodeRole::Output:
+            return "out";
+        case NodeRole::StageOutput:
+            return unit + "_out";
+        case NodeRole::Inner:
+            return unit + "_" + std::string(n.inner);
+    }
+    return {};
 }
 
 bool outputDrivenByOpAmp(TopologyKind topology) {

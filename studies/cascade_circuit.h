@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,10 @@ struct CascadeCircuit {
 // Throws std::invalid_argument where the values do not make those stages.
 CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> values, int first,
                               int count, const Termination& termination = {});
+
+// A node's name in the netlist: "0", "src", "in", "out", a stage's output
+// "u2_out" and an inner node "u2_A" (the stage counted from 0).
+std::string netlistNodeName(const CascadeCircuit& circuit, int node);
 
 // Whether a stage of the topology drives its output from its op-amp: the
 // next stage then cannot load it, in the ideal model and in the real one.

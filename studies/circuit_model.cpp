@@ -35,25 +35,9 @@ bool usableValues(std::span<const double> values) {
                        [](double v) { return checkPartValue(v) == ValueFault::None; });
 }
 
-// Where the piece's poles lie, to scale its polynomials by: the geometric
-// mean of its stages' ideal natural frequencies (rad/s), or 0 if one has none.
-double scaleOf(TopologyKind topology, std::span<const double> values, int first, int count) {
-    const std::size_t n = partSpecs(topology).size();
-    double logSum = 0;
-    for (int stage = first; stage < first + count; ++stage) {
-        const Biquad b =
-            stageBiquad(topology, values.subspan(static_cast<std::size_t>(stage) * n, n));
-        if (!(b.b0 > 0) || !std::isfinite(b.b0)) {
-            return 0;
-        }
-        logSum += std::log(b.b0) / 2;
-    }
-    return std::exp(logSum / count);
-}
-
 SolvedPiece solve(TopologyKind topology, std::span<const double> values, int first, int count,
                   const Termination& termination, const OpAmpModel& opAmp) {
-    const double scale = scaleOf(topology, values, first, count);
+    const double scale = piecesScale(topology, values, first, count);
     if (!(scale > 0) || !std::isfinite(scale)) {
         return {{}, 0, ResponseFault::NotLowPass};
     }
@@ -152,6 +136,35 @@ std::optional<BiquadFigures> usableFigures(const BiquadFigures& f) {
 }
 
 }  // namespace
+
+double piecesScale(TopologyKind topology, std::span<const double> values, int first, int count) {
+    const std::size_t n = partSpecs(topology).size();
+    double logSum = 0;
+    for (int stage = first; stage < first + count; ++stage) {
+        const Biquad b =
+            stageBiquad(topology, values.subspan(static_cast<std::size_t>(stage) * n, n));
+        if (!(b.b0 > 0) || !std::isfinite(b.b0)) {
+            return 0;
+        }
+        logSum += std::log(b.b0) / 2;
+    }
+    return std::exp(logSum / count);
+}
+
+std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
+                                             std::string_view purpose) {
+    const std::span<const PartSpec> specs = partSpecs(topology);
+    if (values.empty() || values.size() % specs.size() != 0) {
+        return "There is no completed design to " + std::string(purpose) + ".";
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const ValueFault fault = checkPartValue(values[i]); fault != ValueFault::None) {
+            return std::string(specs[i % specs.size()].name) + " of Unit " +
+                   std::to_string(i / specs.size()) + " " + std::string(faultText(fault)) + ".";
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> circuitModelProblem(const CircuitModel& model) {
     if (auto problem = modelProblem(model.opAmp)) {

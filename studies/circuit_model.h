@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/topologies.h"
@@ -32,10 +33,22 @@ struct CircuitModel {
     }
 };
 
+// Why a design's part values (every stage's, in the order of partSpecs)
+// cannot be used, in words, or nothing: "There is no completed design to
+// <purpose>." for no whole stage, else the first value that is not positive
+// and finite ("R2 of Unit 1 is zero.").
+std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
+                                             std::string_view purpose);
+
 // Why the model cannot be used, in words, or nothing: the op-amp's fields
 // (modelProblem), and a source resistance finite and not negative, a load
 // resistance above 0 (infinite for none).
 std::optional<std::string> circuitModelProblem(const CircuitModel& model);
+
+// Where the poles of the stages `first` to `first + count - 1` lie, to scale
+// their circuit's polynomials by (transferFunction): the geometric mean of
+// the stages' ideal natural frequencies (rad/s), or 0 if one has none.
+double piecesScale(TopologyKind topology, std::span<const double> values, int first, int count);
 
 // The cascade of a design's part values (every stage's, in the order of
 // partSpecs) under the model, as factors of its poles. It splits where a

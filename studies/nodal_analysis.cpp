@@ -196,8 +196,7 @@ std::vector<DoubleComplex> determinantSlopes(const CascadeCircuit& circuit, cons
     return slopes;
 }
 
-RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
-                                  double scale) {
+NodeTransfers nodeTransfers(const CascadeCircuit& circuit, const OpAmpModel& opAmp, double scale) {
     const NodalSystem s = nodalSystem(circuit, opAmp);
     const auto count = static_cast<std::size_t>(degreeBound(s) + 1);
     std::vector<DoubleComplex> w(count);
@@ -205,7 +204,8 @@ RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpMode
         w[k] = std::polar(
             1.0, 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(count));
     }
-    std::vector<DoubleComplex> numerator(count);
+    const std::size_t nodes = circuit.nodes.size();
+    std::vector<std::vector<DoubleComplex>> numerators(nodes, std::vector<DoubleComplex>(count));
     std::vector<DoubleComplex> denominator(count);
     Eigen::PartialPivLU<Eigen::MatrixXcd> lu(s.G.rows());
     // The other half of the circle is the conjugate of this one.
@@ -213,16 +213,34 @@ RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpMode
         const DoubleComplex z = scale * w[k];
         lu.compute(s.G.cast<DoubleComplex>() + z * s.C.cast<DoubleComplex>());
         const DoubleComplex det = lu.determinant();
-        const DoubleComplex n =
-            -det * lu.solve(s.g.cast<DoubleComplex>() + z * s.c.cast<DoubleComplex>())(s.output);
-        numerator[k] = n;
+        const Eigen::VectorXcd x =
+            lu.solve(s.g.cast<DoubleComplex>() + z * s.c.cast<DoubleComplex>());
+        const bool mirrored = k > 0 && 2 * k < count;
+        for (std::size_t node = 1; node < nodes; ++node) {
+            const Eigen::Index unknown = s.nodeUnknowns[node];
+            const DoubleComplex n = unknown >= 0 ? -det * x(unknown) : det;
+            numerators[node][k] = n;
+            if (mirrored) {
+                numerators[node][count - k] = std::conj(n);
+            }
+        }
         denominator[k] = det;
-        if (k > 0 && 2 * k < count) {
-            numerator[count - k] = std::conj(n);
+        if (mirrored) {
             denominator[count - k] = std::conj(det);
         }
     }
-    return {scale, interpolated(numerator, w), interpolated(denominator, w)};
+    NodeTransfers t{scale, std::vector<std::vector<double>>(nodes), interpolated(denominator, w)};
+    for (std::size_t node = 1; node < nodes; ++node) {
+        t.numerators[node] = interpolated(numerators[node], w);
+    }
+    return t;
+}
+
+RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
+                                  double scale) {
+    NodeTransfers t = nodeTransfers(circuit, opAmp, scale);
+    return {scale, std::move(t.numerators[static_cast<std::size_t>(circuit.output)]),
+            std::move(t.denominator)};
 }
 
 }  // namespace tessaron

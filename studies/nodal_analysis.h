@@ -33,6 +33,17 @@ struct RationalTransfer {
 RationalTransfer transferFunction(const CascadeCircuit& circuit, const OpAmpModel& opAmp,
                                   double scale);
 
+// The same for every node: numerators[i] over the one denominator is node
+// i's voltage for 1 V at the source (empty, zero, for ground; the
+// denominator itself for the source). One LU decomposition per point gives
+// them all.
+struct NodeTransfers {
+    double scale = 1;
+    std::vector<std::vector<double>> numerators;
+    std::vector<double> denominator;
+};
+NodeTransfers nodeTransfers(const CascadeCircuit& circuit, const OpAmpModel& opAmp, double scale);
+
 // How det(G + s C) of the same system changes with each element at a
 // complex frequency s (rad/s): d ln det / d ln(its value), in the order of
 // circuit.elements. An element's stamp is of rank one, y u u^T, so each is

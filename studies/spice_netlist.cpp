@@ -33,27 +33,6 @@ std::string number(double value) {
     return writtenNumber(value, std::chars_format::general, 17);
 }
 
-std::string nodeName(const CascadeCircuit& circuit, int node) {
-    const CircuitNode& n = circuit.nodes[static_cast<std::size_t>(node)];
-    std::string unit(1, 'u');
-    unit += std::to_string(n.stage);
-    switch (n.role) {
-        case NodeRole::Ground:
-            return "0";
-        case NodeRole::Source:
-            return "src";
-        case NodeRole::Input:
-            return "in";
-        case NodeRole::Output:
-            return "out";
-        case NodeRole::StageOutput:
-            return unit + "_out";
-        case NodeRole::Inner:
-            return unit + "_" + std::string(n.inner);
-    }
-    return {};
-}
-
 // A stage's part by its designator, as the Build table, the drawing and the
 // parts list name it; the termination's resistors by their own names.
 std::string elementName(const CircuitElement& e, const CircuitDesignators& designators) {
@@ -158,9 +137,9 @@ std::string opAmpSubcircuit(const OpAmpModel& opAmp, const NoiseWriting* noise =
 // What the netlist is, where its source drives it, and what a run prints.
 std::string header(TopologyKind topology, int stages, const CascadeCircuit& circuit,
                    const CircuitModel& model, const CircuitDesignators& designators) {
-    const std::string source = nodeName(circuit, circuit.source);
-    const std::string input = nodeName(circuit, circuit.input);
-    const std::string output = nodeName(circuit, circuit.output);
+    const std::string source = netlistNodeName(circuit, circuit.source);
+    const std::string input = netlistNodeName(circuit, circuit.input);
+    const std::string output = netlistNodeName(circuit, circuit.output);
     std::string text = "* Tessaron: " + std::string(nameOf(topology)) + " low-pass, " +
                        std::to_string(stages) + (stages == 1 ? " stage" : " stages") +
                        ", as built: the stages connected in a row.\n";
@@ -181,20 +160,6 @@ std::string header(TopologyKind topology, int stages, const CascadeCircuit& circ
     return text;
 }
 
-std::optional<std::string> valueProblem(TopologyKind topology, std::span<const double> values) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
-    if (values.empty() || values.size() % specs.size() != 0) {
-        return "There is no completed design to write.";
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (const ValueFault fault = checkPartValue(values[i]); fault != ValueFault::None) {
-            return std::string(specs[i % specs.size()].name) + " of Unit " +
-                   std::to_string(i / specs.size()) + " " + std::string(faultText(fault)) + ".";
-        }
-    }
-    return std::nullopt;
-}
-
 // A GBW that is a number may still make CA infinite or denormal.
 std::optional<std::string> subcircuitProblem(const OpAmpModel& opAmp) {
     if (opAmp.ideal() || std::isnormal(poleCapacitance(opAmp))) {
@@ -213,8 +178,9 @@ std::optional<std::string> sweepProblem(const SpiceSweep& sweep) {
 
 std::optional<std::string> netlistProblem(TopologyKind topology, std::span<const double> values,
                                           const CircuitModel& model, const SpiceSweep& sweep) {
-    for (const auto& problem : {valueProblem(topology, values), circuitModelProblem(model),
-                                subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
+    for (const auto& problem :
+         {partValuesProblem(topology, values, "write"), circuitModelProblem(model),
+          subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
         if (problem) {
             return problem;
         }
@@ -237,15 +203,16 @@ Circuit circuitOf(TopologyKind topology, std::span<const double> values,
 
 // The source, every part and every op-amp's instance.
 std::string circuitLines(const Circuit& c) {
-    std::string text = "VIN " + nodeName(c.circuit, c.circuit.source) + " 0 DC 0 AC 1\n";
+    std::string text = "VIN " + netlistNodeName(c.circuit, c.circuit.source) + " 0 DC 0 AC 1\n";
     for (const CircuitElement& e : c.circuit.elements) {
-        text += elementName(e, c.designators) + " " + nodeName(c.circuit, e.from) + " " +
-                nodeName(c.circuit, e.to) + " " + number(e.value) + "\n";
+        text += elementName(e, c.designators) + " " + netlistNodeName(c.circuit, e.from) + " " +
+                netlistNodeName(c.circuit, e.to) + " " + number(e.value) + "\n";
     }
     for (const CircuitOpAmp& a : c.circuit.opAmps) {
-        text += opAmpInstanceName(a, c.designators) + " " + nodeName(c.circuit, a.nonInverting) +
-                " " + nodeName(c.circuit, a.inverting) + " " + nodeName(c.circuit, a.output) +
-                " OPAMP\n";
+        text += opAmpInstanceName(a, c.designators) + " " +
+                netlistNodeName(c.circuit, a.nonInverting) + " " +
+                netlistNodeName(c.circuit, a.inverting) + " " +
+                netlistNodeName(c.circuit, a.output) + " OPAMP\n";
     }
     return text;
 }
@@ -276,8 +243,9 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
     }
     const Circuit c = circuitOf(topology, values, model);
     std::string text = header(topology, c.stages, c.circuit, model, c.designators);
-    text += "* ngspice -b prints the gain as |V(" + nodeName(c.circuit, c.circuit.output) +
-            ")| (a ratio: VIN is 1 V) and its phase in radians.\n";
+    text += "* ngspice -b prints the gain as |V(" + netlistNodeName(c.circuit, c.circuit.output) +
+            ")| (a ratio: VIN is 1 V) and its phase in radians,\n* then |V| at every other "
+            "node.\n";
     text += circuitLines(c);
     if (!c.circuit.opAmps.empty()) {
         text += opAmpSubcircuit(model.opAmp);
@@ -286,7 +254,14 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
             number(sweep.stopHz) + "\n";
     // The magnitude rather than dB: the simulator prints six digits, which
     // in dB would lose the stop band's last ten-thousandths.
-    text += ".print ac vm(out) vp(out)\n";
+    // Then every node's, to see how far each swings inside the cascade.
+    text += ".print ac vm(out) vp(out)";
+    for (int node = 1; node < static_cast<int>(c.circuit.nodes.size()); ++node) {
+        if (node != c.circuit.source && node != c.circuit.output) {
+            text += " vm(" + netlistNodeName(c.circuit, node) + ")";
+        }
+    }
+    text += "\n";
     return text + ".end\n";
 }
 
@@ -333,7 +308,7 @@ std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
     }
     text += ".temp " + number(temperatureCelsius) + "\n";
     // A summary at every point keeps each source's part for the totals.
-    text += ".noise v(" + nodeName(c.circuit, c.circuit.output) + ") VIN dec " +
+    text += ".noise v(" + netlistNodeName(c.circuit, c.circuit.output) + ") VIN dec " +
             std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
             number(sweep.stopHz) + " 1\n";
     text += ".print noise onoise_spectrum inoise_spectrum\n";

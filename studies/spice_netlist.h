@@ -39,7 +39,8 @@ struct NetlistRefusal {
 // source drives node "in", or "src" behind RS, as the header says; the
 // output node is "out", and `.ac dec` covers `sweep`. Plain SPICE only (no
 // control block): `ngspice -b` runs it as written and prints |V(out)| and
-// its phase in radians at every frequency (`.print ac`); LTspice reads it.
+// its phase in radians at every frequency (`.print ac`), then |V| at every
+// other node but the source's; LTspice reads it.
 // Refused where a part is not positive and finite, the model cannot be used
 // or the sweep is not a positive rising range.
 std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,

@@ -89,10 +89,16 @@ inline std::filesystem::path ngspiceRun(const std::string& netlist,
     return out;
 }
 
-// The gain and phase `netlist` prints, run as saved.
-inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+// Every column the netlist prints, run as saved.
+inline std::map<std::string, std::vector<double>> ngspiceColumnsAsSaved(
+    const std::string& netlist, const std::filesystem::path& dir) {
     std::ifstream printed(ngspiceRun(netlist, dir));
-    auto columns = printedColumns(printed);
+    return printedColumns(printed);
+}
+
+// What the saved netlist prints at node "out".
+inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesystem::path& dir) {
+    auto columns = ngspiceColumnsAsSaved(netlist, dir);
     PrintedAc ac{columns["frequency"], columns["vm(out)"], columns["vp(out)"]};
     EXPECT_EQ(ac.phaseRad.size(), ac.magnitude.size());
     EXPECT_EQ(ac.frequencies.size(), ac.magnitude.size());

@@ -10,6 +10,7 @@
 #include "engine/request_reader.h"
 #include "engine/topologies.h"
 #include "studies/e_series.h"
+#include "studies/opamp_part_fields.h"
 #include "studies/requirements.h"
 #include "studies/standard_build.h"
 #include "studies/tolerance_band.h"
@@ -32,9 +33,14 @@ struct BuildChoices {
 // between a source and a load. Every figure as the user typed it.
 struct CircuitDocument {
     bool asBuilt = false;  // "Real" or "Connected circuit"
+    // The op-amp as a part: its name, where its figures come from, and its
+    // figures beyond the open loop, "" until typed.
+    std::string partName;
+    std::string partSource;
     std::string gbw;
     std::string dcGainDb;
     std::string inputCapacitancePf;
+    OpAmpFigureTexts partFigures;
     bool compensate = false;
     std::string sourceResistance;
     std::string loadResistance;
@@ -43,6 +49,11 @@ struct CircuitDocument {
     static CircuitDocument defaults();
     bool operator==(const CircuitDocument&) const = default;
 };
+
+// The op-amp part the circuit holds, and a part put in its place: its name,
+// source, open loop and figures, all of them.
+OpAmpPartTexts opAmpPartOf(const CircuitDocument& circuit);
+void useOpAmpPart(CircuitDocument& circuit, const OpAmpPartTexts& part);
 
 // What the Requirements window starts with: a filter one might ask for, so
 // that it opens on a table rather than on blanks.

@@ -37,6 +37,8 @@ inline constexpr std::uint64_t kLargestSeed = INT_MAX;
 // field added here is saved and opened with no further code; `Tab` is a
 // TabDocument, const for the writer. The visitor has:
 //   text(key, string), flag(key, bool), whole(key, integer, least, most),
+//   optionalText(key, string): a text a file may lack (one saved before the
+//   field was added), which then keeps its default,
 //   oneOf(key, value, values), named(key, value, Named table),
 //   textPair(key, string, string), object(key, function).
 template <class Tab, class Visitor>
@@ -63,9 +65,14 @@ void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
     v.object("circuit", [&] {
         v.flag("as-built", tab.circuit.asBuilt);
         if (hasOpAmp(topology)) {
+            v.optionalText("part-name", tab.circuit.partName);
+            v.optionalText("part-source", tab.circuit.partSource);
             v.text("gbw", tab.circuit.gbw);
             v.text("a0-db", tab.circuit.dcGainDb);
             v.text("input-capacitance-pf", tab.circuit.inputCapacitancePf);
+            for (const OpAmpFigureField& field : opAmpFigureFields()) {
+                v.optionalText(field.key, tab.circuit.partFigures.*field.text);
+            }
             v.flag("compensate", tab.circuit.compensate);
         } else {
             v.text("source", tab.circuit.sourceResistance);

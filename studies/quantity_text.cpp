@@ -16,20 +16,6 @@
 namespace tessaron {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -73,22 +59,19 @@ Extended scaled(Extended number, int power) {
 
 }  // namespace
 
-Quantity readQuantity(std::string_view text, QuantityForm form, std::string_view decimalSeparator) {
-    std::string_view rest = trimmed(text);
-    if (rest.empty()) {
-        return {0, QuantityFault::Empty};
+std::string_view trimmedBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    if (endsWithIgnoringCase(rest, form.unit)) {
-        rest = trimmed(rest.substr(0, rest.size() - form.unit.size()));
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
     }
-    int power = 0;
-    if (form.prefixed) {
-        if (const auto prefix = trailingPrefix(rest)) {
-            power = prefix->power;
-            rest.remove_suffix(prefix->symbol.size());
-        }
-    }
-    const std::optional<Extended> number = parseNumber(rest, decimalSeparator);
+    return text;
+}
+
+Quantity readScaledNumber(std::string_view text, int power, std::string_view decimalSeparator) {
+    const std::optional<Extended> number = parseNumber(text, decimalSeparator);
     if (!number) {
         return {0, QuantityFault::NotANumber};
     }
@@ -100,6 +83,24 @@ Quantity readQuantity(std::string_view text, QuantityForm form, std::string_view
         return {0, QuantityFault::TooLarge};
     }
     return {static_cast<double>(value), QuantityFault::None};
+}
+
+Quantity readQuantity(std::string_view text, QuantityForm form, std::string_view decimalSeparator) {
+    std::string_view rest = trimmedBlanks(text);
+    if (rest.empty()) {
+        return {0, QuantityFault::Empty};
+    }
+    if (endsWithIgnoringCase(rest, form.unit)) {
+        rest = trimmedBlanks(rest.substr(0, rest.size() - form.unit.size()));
+    }
+    int power = 0;
+    if (form.prefixed) {
+        if (const auto prefix = trailingPrefix(rest)) {
+            power = prefix->power;
+            rest.remove_suffix(prefix->symbol.size());
+        }
+    }
+    return readScaledNumber(rest, power, decimalSeparator);
 }
 
 }  // namespace tessaron

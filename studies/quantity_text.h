@@ -40,4 +40,11 @@ struct Quantity {
 // rounded once to extended precision and the product to double.
 Quantity readQuantity(std::string_view text, QuantityForm form, std::string_view decimalSeparator);
 
+// A number alone (parseNumber) times 10^power, rounded once as above: a field
+// whose bare number is in a unit other than the SI one ("13" slew rate in V/µs).
+Quantity readScaledNumber(std::string_view text, int power, std::string_view decimalSeparator);
+
+// The text without the blanks and tabs around it.
+std::string_view trimmedBlanks(std::string_view text);
+
 }  // namespace tessaron

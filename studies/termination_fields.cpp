@@ -12,17 +12,8 @@ namespace {
 
 constexpr QuantityForm kResistanceForm{"Ω", true};
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool meansOpen(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
+    text = trimmedBlanks(text);
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return text.empty() || std::ranges::equal(text, kOpenLoadText, {}, lower);
 }

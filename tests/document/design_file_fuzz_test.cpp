@@ -27,6 +27,10 @@ DesignDocument sample() {
     tab.calculated = true;
     tab.circuit.asBuilt = true;
     tab.requirements = {"2k", "0.5", "8k", "60", "5", ""};
+    CircuitDocument& circuit = d.of(static_cast<TopologyKind>(0)).circuit;
+    circuit.partName = "TL072";
+    circuit.partFigures.voltageNoise = "15 nV/√Hz";
+    circuit.partFigures.negativeRail = "-15";
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,6 +29,7 @@ class ChangeOneField {
         if (hit(key))
             value += " 2.2 kΩ";
     }
+    void optionalText(std::string_view key, std::string& value) { text(key, value); }
     void flag(std::string_view key, bool& value) {
         if (hit(key))
             value = !value;
@@ -96,9 +98,9 @@ TEST(DesignFile, EveryFieldOfEveryTabSurvivesSaveAndOpen) {
                 << nameOf(topology) << " " << change.changedKey();
         }
     }
-    // Twenty-seven fields on each active tab, twenty-five on the passive one:
-    // the walk above reached them all.
-    EXPECT_EQ(fields, 79);
+    // Forty fields on each active tab, twenty-five on the passive one: the
+    // walk above reached them all.
+    EXPECT_EQ(fields, 105);
 }
 
 TEST(DesignFile, NamesItsFormatAndVersionAndTabs) {
@@ -152,6 +154,10 @@ TEST(DesignFile, RefusesWhatIsNotAWholeDesignSayingWhy) {
          "must be one of 0.001, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2."},
         {"flag", edited("\"calculated\": false", "\"calculated\": 0"),
          "Its field tabs.mfb.calculated must be true or false."},
+        {"part name as number", edited("\"part-name\": \"\"", "\"part-name\": 7"),
+         "Its field tabs.mfb.circuit.part-name must be text."},
+        {"part figure as list", edited("\"slew-rate\": \"\"", "\"slew-rate\": [\"13\"]"),
+         "Its field tabs.mfb.circuit.slew-rate must be text."},
         {"beyond any number", edited("\"trials\": 500", "\"trials\": -1e400"),
          "It is not a Tessaron design: it holds a number beyond any range."},
         {"huge", std::string(kLargestDesignFile + 1, ' '), "It is larger than 1 MiB"},
@@ -164,6 +170,34 @@ TEST(DesignFile, RefusesWhatIsNotAWholeDesignSayingWhy) {
         EXPECT_NE(refusal->reason.find(c.reason), std::string::npos)
             << c.what << ": " << refusal->reason;
     }
+}
+
+// Whether a line of a saved file sets `key`.
+bool sets(std::string_view line, std::string_view key) {
+    const std::size_t at = line.find(key);
+    return at != std::string_view::npos && at > 0 && line[at - 1] == '"' &&
+           line.substr(at + key.size()).starts_with("\":");
+}
+
+TEST(DesignFile, FilesSavedBeforeTheOpAmpPartOpenWithItsDefaults) {
+    DesignDocument document;
+    document.of(static_cast<TopologyKind>(0)).circuit.gbw = "10 MHz";
+    // The text as it was written before the part's fields.
+    std::istringstream text(designFileText(document));
+    std::string older;
+    int dropped = 0;
+    for (std::string line; std::getline(text, line);) {
+        bool partLine = sets(line, "part-name") || sets(line, "part-source");
+        for (const OpAmpFigureField& field : opAmpFigureFields()) {
+            partLine = partLine || sets(line, field.key);
+        }
+        dropped += partLine ? 1 : 0;
+        if (!partLine) {
+            older.append(line).push_back('\n');
+        }
+    }
+    EXPECT_EQ(dropped, 2 * 13);
+    EXPECT_EQ(opened(older), document);
 }
 
 TEST(DesignFile, OpensWhatALaterVersionOneWriterAddsAround) {

@@ -87,6 +87,10 @@ void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
         v.text("overshoot-percent", tab.requirements.overshoot);
         v.text("delay-variation-percent", tab.requirements.delayVariation);
     });
+    v.optionalText("noise-temperature-c", tab.bench.temperature);
+    v.optionalText("noise-band-low", tab.bench.bandLow);
+    v.optionalText("noise-band-high", tab.bench.bandHigh);
+    v.optionalText("level-input-amplitude", tab.bench.inputAmplitude);
 }
 
 }  // namespace tessaron

@@ -10,6 +10,7 @@
 
 #include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
+#include "studies/adjoint_solver.h"
 #include "studies/designators.h"
 #include "studies/nodal_system.h"
 #include "studies/standard_value.h"
@@ -45,60 +46,31 @@ struct Piece {
 };
 
 // The piece's gain |H|^2 to its output from its input and each of its
-// sources' transfer |T|^2, at each angular frequency: one transposed solve,
-// (G + s C)^T y = e(output), gives them all, T = y(plus) - y(minus) and
-// H = -y . (g + s c).
+// sources' transfer |T|^2, at each angular frequency: one transposed solve
+// gives them all, T = y(plus) - y(minus).
 struct PieceSquares {
     std::vector<double> gain;
     std::vector<double> transfer;  // frequency-major, then the piece's sources
 };
 
-template <int N>
 PieceSquares solvePiece(const Piece& piece, const std::vector<Source>& sources,
                         std::span<const double> omegas) {
-    using Matrix = Eigen::Matrix<DoubleComplex, N, N>;
-    using Vector = Eigen::Matrix<DoubleComplex, N, 1>;
-    const NodalSystem& s = piece.system;
-    const Eigen::Index n = s.G.rows();
-    const Matrix Gt = s.G.transpose().cast<DoubleComplex>();
-    const Matrix Ct = s.C.transpose().cast<DoubleComplex>();
-    const Vector g = s.g.cast<DoubleComplex>();
-    const Vector c = s.c.cast<DoubleComplex>();
-    Vector unit = Vector::Zero(n);
-    unit(s.output) = 1;
+    AdjointSolver solver(piece.system);
     const std::size_t count = piece.sources.size();
     PieceSquares squares{std::vector<double>(omegas.size()),
                          std::vector<double>(omegas.size() * count)};
-    Eigen::PartialPivLU<Matrix> lu(n);
     for (std::size_t k = 0; k < omegas.size(); ++k) {
-        const DoubleComplex jw(0, omegas[k]);
-        lu.compute(Gt + jw * Ct);
-        const Vector y = lu.solve(unit);
-        squares.gain[k] = std::norm(y.cwiseProduct(g + jw * c).sum());
+        const std::span<const DoubleComplex> y = solver.solve(omegas[k]);
+        squares.gain[k] = std::norm(solver.gain());
         for (std::size_t i = 0; i < count; ++i) {
             const Source& source = sources[piece.sources[i]];
-            const DoubleComplex t = (source.plus >= 0 ? y(source.plus) : 0.0) -
-                                    (source.minus >= 0 ? y(source.minus) : 0.0);
-            squares.transfer[k * count + i] = std::norm(t);
+            const auto at = [&](Eigen::Index unknown) {
+                return unknown >= 0 ? y[static_cast<std::size_t>(unknown)] : DoubleComplex{};
+            };
+            squares.transfer[k * count + i] = std::norm(at(source.plus) - at(source.minus));
         }
     }
     return squares;
-}
-
-// Fixed sizes for the small pieces an active stage makes: their LU is
-// unrolled and never allocates.
-PieceSquares solvePiece(const Piece& piece, const std::vector<Source>& sources,
-                        std::span<const double> omegas) {
-    switch (piece.system.G.rows()) {
-        case 3:
-            return solvePiece<3>(piece, sources, omegas);
-        case 4:
-            return solvePiece<4>(piece, sources, omegas);
-        case 5:
-            return solvePiece<5>(piece, sources, omegas);
-        default:
-            return solvePiece<Eigen::Dynamic>(piece, sources, omegas);
-    }
 }
 
 std::optional<std::string> figureProblem(const std::optional<double>& figure, const char* what) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -41,6 +42,28 @@ DoubleComplex atImaginary(std::span<const double> c, double y) {
     return {even, y * odd};
 }
 
+// |z| by the square root of its norm where that is a normal number, as it is
+// but for levels beyond 1e+-154: hypot, which std::abs calls, would take
+// most of the curves' time.
+double magnitude(DoubleComplex z) {
+    const double n = std::norm(z);
+    return std::isnormal(n) && n <= std::numeric_limits<double>::max() ? std::sqrt(n) : std::abs(z);
+}
+
+// 1 / d by Smith's scaling, which neither overflows nor underflows where the
+// result need not; the runtime's complex division (__divdc3) would take a
+// sixth of the curves' time.
+DoubleComplex reciprocal(DoubleComplex d) {
+    if (std::fabs(d.real()) >= std::fabs(d.imag())) {
+        const double r = d.imag() / d.real();
+        const double scale = d.real() + d.imag() * r;
+        return {1 / scale, -r / scale};
+    }
+    const double r = d.real() / d.imag();
+    const double scale = d.real() * r + d.imag();
+    return {r / scale, -1 / scale};
+}
+
 // A polynomial kept with its coefficients reversed too: above the scale
 // (|y| > 1) it is evaluated in 1 / z, so that no power of y overflows.
 struct Polynomial {
@@ -73,6 +96,7 @@ struct Piece {
     std::vector<Polynomial> numerators;  // per node of the piece's circuit
     std::vector<CircuitNode> nodes;      // the piece's circuit's
     int output = 0;                      // the piece's output node
+    std::vector<DoubleComplex> poles;    // Hz, in the left half-plane
 };
 
 // What a piece gives at one frequency: the denominator once, to divide
@@ -83,7 +107,7 @@ class PieceAt {
         : piece_(piece), y_(kRadiansPerTurn * hz / piece.scale), above_(std::fabs(y_) > 1) {
         const DoubleComplex d = above_ ? atImaginary(piece.denominator.reversed, -1 / y_)
                                        : atImaginary(piece.denominator.ascending, y_);
-        reciprocal_ = std::conj(d) / std::norm(d);
+        reciprocal_ = reciprocal(d);
     }
 
     // The node's voltage for 1 V at the piece's input.
@@ -157,7 +181,8 @@ bool allFinite(std::span<const double> c) {
 }
 
 // The pieces as modelledCascade splits the cascade, each with its share of
-// the termination; nothing where one cannot be solved.
+// the termination; nothing where one cannot be solved or has a pole that is
+// not in the left half-plane, where no sine settles to a level.
 std::optional<Cascade> solvedPieces(const SignalLevelRequest& r, int stages) {
     const bool joined = r.model.loadedSections && !outputDrivenByOpAmp(r.topology);
     const int size = joined ? stages : 1;
@@ -180,7 +205,22 @@ std::optional<Cascade> solvedPieces(const SignalLevelRequest& r, int stages) {
         if (!allFinite(t.denominator) || t.denominator.back() == 0 || t.denominator[0] == 0) {
             return std::nullopt;
         }
-        Piece piece{scale, Polynomial(std::move(t.denominator)), {}, circuit.nodes, circuit.output};
+        std::vector<DoubleComplex> poles = polynomialRoots(t.denominator);
+        Piece piece{scale,
+                    Polynomial(std::move(t.denominator)),
+                    {},
+                    circuit.nodes,
+                    circuit.output,
+                    std::move(poles)};
+        if (piece.poles.size() + 1 != piece.denominator.ascending.size()) {
+            return std::nullopt;
+        }
+        for (DoubleComplex& p : piece.poles) {
+            p *= scale / kRadiansPerTurn;
+            if (!(p.real() < 0) || !std::isfinite(p.real()) || !std::isfinite(p.imag())) {
+                return std::nullopt;
+            }
+        }
         for (std::vector<double>& n : t.numerators) {
             if (!allFinite(n)) {
                 return std::nullopt;
@@ -284,11 +324,10 @@ std::vector<double> poleFrequencies(const std::vector<Piece>& pieces,
                                     std::span<const double> chart) {
     std::vector<double> hz;
     for (const Piece& piece : pieces) {
-        for (const DoubleComplex& z : polynomialRoots(piece.denominator.ascending)) {
-            if (z.imag() < 0) {
+        for (const DoubleComplex& p : piece.poles) {
+            if (p.imag() < 0) {
                 continue;  // its conjugate's frequencies
             }
-            const DoubleComplex p = z * piece.scale / kRadiansPerTurn;
             for (const double f :
                  {std::abs(p), std::fabs(p.imag()), std::abs(p) - std::fabs(p.real()),
                   std::abs(p) + std::fabs(p.real())}) {
@@ -426,7 +465,7 @@ void judge(SignalLevelStudy& study, const SignalLevelRequest& r) {
         if (output.volts) {
             a.outputMargin = *output.volts - a.output.value;
             const double limit = *output.volts / a.output.value * r.inputAmplitude;
-            if (study.firstToClip.empty() || limit < largestInput) {
+            if (std::isfinite(limit) && (study.firstToClip.empty() || limit < largestInput)) {
                 largestInput = limit;
                 study.firstToClip = a.designator;
             }
@@ -434,7 +473,7 @@ void judge(SignalLevelStudy& study, const SignalLevelRequest& r) {
         if (input.volts) {
             a.inputMargin = *input.volts - a.input.value;
         }
-        if (slewRate) {
+        if (slewRate && std::isfinite(*slewRate / (kRadiansPerTurn * a.output.value))) {
             a.fullPowerBandwidthHz = *slewRate / (kRadiansPerTurn * a.output.value);
         }
         a.outputSwing = verdictOf(a.outputMargin);
@@ -450,10 +489,32 @@ void judge(SignalLevelStudy& study, const SignalLevelRequest& r) {
         // the largest the cascade gives undistorted.
         const double outputPeak =
             study.opAmps.back().output.value / r.inputAmplitude * largestInput;
-        if (noise) {
-            study.dynamicRangeDb = 20 * std::log10(outputPeak / std::numbers::sqrt2 / *noise);
+        const double rms = outputPeak / std::numbers::sqrt2;
+        if (noise && std::isfinite(rms / *noise)) {
+            study.dynamicRangeDb = 20 * std::log10(rms / *noise);
         }
     }
+}
+
+bool finite(const LevelPeak& p) {
+    return std::isfinite(p.value) && std::isfinite(p.frequencyHz);
+}
+
+bool finite(const std::optional<double>& v) {
+    return !v || std::isfinite(*v);
+}
+
+// Whether every number of the study is one: the last guard before a table.
+bool finite(const SignalLevelStudy& s) {
+    const bool nodes = std::all_of(s.nodes.begin(), s.nodes.end(), [](const NodeLevel& n) {
+        return allFinite(n.amplitude) && finite(n.peak);
+    });
+    const bool opAmps = std::all_of(s.opAmps.begin(), s.opAmps.end(), [](const OpAmpLevel& a) {
+        return finite(a.output) && finite(a.input) && finite(a.slewNeeded) &&
+               finite(a.outputMargin) && finite(a.inputMargin) && finite(a.fullPowerBandwidthHz);
+    });
+    return nodes && opAmps && finite(s.outputRange) && finite(s.inputRange) &&
+           finite(s.largestInputAmplitude) && finite(s.dynamicRangeDb);
 }
 
 }  // namespace
@@ -482,7 +543,9 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
     const auto stages = static_cast<int>(r.values.size() / partSpecs(r.topology).size());
     const std::optional<Cascade> cascade = solvedPieces(r, stages);
     if (!cascade) {
-        return refused("The circuit cannot be solved: a stage has no usable poles.");
+        return refused(
+            "The circuit cannot be studied: with these part values it is no stable low-pass, or "
+            "not one that double precision can solve.");
     }
     const CascadeCircuit whole =
         cascadeCircuit(r.topology, r.values, 0, stages, r.model.termination);
@@ -510,8 +573,7 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
             const Piece& piece = cascade->pieces()[p];
             const PieceAt at(piece, r.frequencies[k]);
             for (const std::size_t i : byPiece[p]) {
-                study.nodes[i].amplitude[k] =
-                    std::sqrt(std::norm(before * at.node(refs[i].second.local)));
+                study.nodes[i].amplitude[k] = magnitude(before * at.node(refs[i].second.local));
             }
             before *= at.node(piece.output);
         }
@@ -552,6 +614,9 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
         study.opAmps.push_back(level);
     }
     judge(study, r);
+    if (!finite(study)) {
+        return refused("The levels are too large or too small to be given as numbers.");
+    }
     return study;
 }
 

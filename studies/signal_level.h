@@ -59,7 +59,9 @@ struct OpAmpLevel {
     std::string designator;  // "U3", as the drawing and the netlist name it
     int stage;
     LevelPeak output;  // its output's amplitude, V peak
-    LevelPeak input;   // the larger of its two inputs' amplitudes, V peak
+    // The larger of its two inputs' amplitudes, V peak: a Sallen-Key
+    // follower's carry the signal, an inverting stage's stay at the bias.
+    LevelPeak input;
 
     // Room left between the output's peak and the nearer limit, V; negative
     // where it clips.
@@ -100,7 +102,9 @@ struct SignalLevelStudy {
     std::optional<double> largestInputAmplitude;
     std::string firstToClip;
 
-    // The largest undistorted output RMS over the output noise RMS, in dB.
+    // The largest undistorted output RMS (the output's peak at
+    // largestInputAmplitude, over sqrt 2) over the output noise RMS, in dB;
+    // not given without the noise or the output's range.
     std::optional<double> dynamicRangeDb;
 
     // Each check over every op-amp: NotMet if one fails, else NotGiven if one
@@ -110,10 +114,16 @@ struct SignalLevelStudy {
     CheckVerdict slew = CheckVerdict::NotGiven;
 };
 
-// The study for one design. Refused (problem) where the amplitude is not a
-// finite number above 0, a part is not positive and finite, the model cannot
-// be used (circuitModelProblem), the frequencies are not a rising list above
-// 0 Hz, or the circuit cannot be solved. No result holds a NaN or an infinity.
+// The study for one design. The cascade is split as modelledCascade splits
+// it (at each op-amp's output, or between the passive sections taken as
+// buffered), each piece solved once by nodal analysis as every node's
+// rational transfer; the curves are their product piece by piece, and each
+// peak is refined between the chart points (and the poles' frequencies) by
+// golden section. Refused (problem) where the amplitude is not a finite
+// number above 0, a part is not positive and finite, the model cannot be
+// used (circuitModelProblem), the frequencies are not a rising list above
+// 0 Hz, or the circuit cannot be solved or has a pole outside the left
+// half-plane. No result holds a NaN or an infinity.
 SignalLevelStudy studySignalLevels(const SignalLevelRequest& request);
 
 // "met", "not met", "not given".

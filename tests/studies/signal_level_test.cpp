@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tessaron {
@@ -80,6 +81,31 @@ TEST(SignalLevel, AStageOfQ5OnASingleSupply) {
     EXPECT_EQ(s.outputSwing, CheckVerdict::Met);
     EXPECT_EQ(s.inputCommonMode, CheckVerdict::NotMet);
     EXPECT_EQ(s.slew, CheckVerdict::NotMet);
+}
+
+// The stage of Q 5 beside one of Q 0.5 (R 10 kOhm, C1 = C2 = 10 nF, f0 =
+// 1591.5 Hz), which has no peak and passes less than 1 everywhere: whichever
+// comes first, the Q 5 stage's op-amp clips first, and in front it still
+// peaks at 5.0251891 times the input (2.3 V / 5.0251891 = 0.4576942 V).
+TEST(SignalLevel, NamesTheOpAmpThatClipsFirst) {
+    const std::vector<double> flat = {1e4, 1e4, 1e-8, 1e-8};
+    std::vector<double> peakingFirst = kStage;
+    peakingFirst.insert(peakingFirst.end(), flat.begin(), flat.end());
+    std::vector<double> peakingLast = flat;
+    peakingLast.insert(peakingLast.end(), kStage.begin(), kStage.end());
+    for (const auto& [values, clipping, other] :
+         {std::tuple{peakingFirst, "U1", 1}, std::tuple{peakingLast, "U2", 0}}) {
+        const SignalLevelStudy s = studySignalLevels(
+            {kindOf<SallenKey>, values, {}, singleSupply(1e6), 0.4, sparseChart(), std::nullopt});
+        ASSERT_FALSE(s.problem);
+        EXPECT_EQ(s.firstToClip, clipping);
+        // The other op-amp alone would let more in.
+        EXPECT_LT(*s.largestInputAmplitude,
+                  *s.outputRange / s.opAmps[static_cast<std::size_t>(other)].output.value * 0.4);
+        if (other == 1) {
+            EXPECT_NEAR(*s.largestInputAmplitude, 0.4576942, 1e-7);
+        }
+    }
 }
 
 // Every node is reported, the peak at least as high as any chart point.

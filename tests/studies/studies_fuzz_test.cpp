@@ -8,7 +8,8 @@
 // shows. Every case must keep what the studies promise: no "inf" or "nan"
 // in any text, a series value or minimum GBW whose digits are its value, a
 // minimum GBW that meets 1 % there and at the highest GBW, sensitivities
-// that are numbers, and no call that runs away.
+// that are numbers, signal levels that are numbers, and no call that runs
+// away.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@
 #include "studies/scene_svg.h"
 #include "studies/schematic_layout.h"
 #include "studies/sensitivity_table.h"
+#include "studies/signal_level.h"
 #include "studies/size_design.h"
 #include "studies/spice_netlist.h"
 #include "studies/standard_build.h"
@@ -192,7 +194,32 @@ struct Reached {
     int minima = 0;
     int sensitivityRows = 0;
     int bands = 0;
+    int signalLevels = 0;
 };
+
+// Every number the signal level study gives is one.
+void expectFinite(const SignalLevelStudy& s) {
+    std::vector<double> numbers;
+    const auto add = [&](const std::optional<double>& v) { numbers.push_back(v.value_or(0)); };
+    for (const NodeLevel& n : s.nodes) {
+        numbers.insert(numbers.end(), n.amplitude.begin(), n.amplitude.end());
+        numbers.insert(numbers.end(), {n.peak.value, n.peak.frequencyHz});
+    }
+    for (const OpAmpLevel& a : s.opAmps) {
+        numbers.insert(numbers.end(),
+                       {a.output.value, a.output.frequencyHz, a.input.value, a.input.frequencyHz,
+                        a.slewNeeded.value, a.slewNeeded.frequencyHz});
+        add(a.outputMargin);
+        add(a.inputMargin);
+        add(a.fullPowerBandwidthHz);
+    }
+    for (const auto& v : {s.outputRange, s.inputRange, s.largestInputAmplitude, s.dynamicRangeDb}) {
+        add(v);
+    }
+    for (const double v : numbers) {
+        ASSERT_TRUE(std::isfinite(v)) << v;
+    }
+}
 
 void studyBuild(Reached& reached, const DesignParts& design, const SeriesChoice& series,
                 const OpAmpModel& opAmp, const std::string& separator) {
@@ -256,6 +283,18 @@ void studyBuild(Reached& reached, const DesignParts& design, const SeriesChoice&
     expectShowable(std::holds_alternative<std::string>(netlist)
                        ? std::get<std::string>(netlist)
                        : std::get<NetlistRefusal>(netlist).reason);
+    const SignalLevelStudy levels = timed("signal levels", [&] {
+        return studySignalLevels({design.topology,
+                                  build.chosenValues,
+                                  model,
+                                  {1e6, 5, -5, 0.1, 0.1, 1, 1},
+                                  1,
+                                  design.frequencies,
+                                  1e-5});
+    });
+    expectShowable(levels.problem.value_or(""));
+    reached.signalLevels += levels.problem ? 0 : 1;
+    expectFinite(levels);
     if (!build.complete()) {
         return;
     }
@@ -309,6 +348,7 @@ TEST(StudiesFuzz, ExtremeDesignsKeepEveryStudysPromises) {
     EXPECT_GT(reached.minima, cases / 10);
     EXPECT_GT(reached.sensitivityRows, cases);
     EXPECT_GT(reached.bands, cases / 10);
+    EXPECT_GT(reached.signalLevels, cases / 5);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <variant>
 
+#include "ui/bench/bench_window.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
+#include "ui/files/opamp_library_store.h"
 #include "ui/main_window/companion_frame.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
@@ -56,6 +58,10 @@ CompanionWindows::CompanionWindows(QWidget& window, TabFeed& feed, const Coeffic
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                                        [this, tabInFront] { showRequirements(tabInFront()); });
     requirementsAction_->setObjectName("RequirementsWindowAction");
+    benchAction_ = windowAction(window, tr("Noise and Levels…"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                [this, tabInFront] { showBench(tabInFront()); });
+    benchAction_->setObjectName("BenchWindowAction");
 }
 
 CompanionWindows::~CompanionWindows() {
@@ -69,6 +75,8 @@ CompanionWindows::~CompanionWindows() {
         w.response = nullptr;
         delete w.requirements;
         w.requirements = nullptr;
+        delete w.bench;
+        w.bench = nullptr;
     }
 }
 
@@ -94,6 +102,10 @@ ResponseWindow* CompanionWindows::response(TopologyKind topology) const {
 
 RequirementsWindow* CompanionWindows::requirements(TopologyKind topology) const {
     return of(topology).requirements;
+}
+
+BenchWindow* CompanionWindows::bench(TopologyKind topology) const {
+    return of(topology).bench;
 }
 
 BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
@@ -177,6 +189,21 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
     return *w.requirements;
 }
 
+BenchWindow& CompanionWindows::showBench(TopologyKind topology) {
+    Windows& w = of(topology);
+    if (w.bench == nullptr) {
+        if (!parts_) {
+            parts_ = std::make_unique<OpAmpLibraryStore>();
+        }
+        w.bench = new BenchWindow(feed_, topology, w.tab.caption, *parts_, saving_, &window_);
+        frameCompanion(*w.bench, window_);
+    }
+    w.bench->show();
+    w.bench->raise();
+    w.bench->activateWindow();
+    return *w.bench;
+}
+
 void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
     menu.addSeparator();
     // The menu's own items, for the tab the menu belongs to, show the same
@@ -185,6 +212,7 @@ void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
         {buildAction_, [this, topology] { showBuild(topology); }},
         {responseAction_, [this, topology] { showResponse(topology); }},
         {requirementsAction_, [this, topology] { showRequirements(topology); }},
+        {benchAction_, [this, topology] { showBench(topology); }},
     };
     for (const auto& [windowAction, show] : items) {
         QAction* item = menu.addAction(windowAction->text());

@@ -239,12 +239,15 @@ std::string levelSummary(const SignalLevelStudy& levels, std::string_view separa
     std::string text =
         levels.dynamicRangeDb
             ? "Dynamic range: " + printed(separator, "%.1f", *levels.dynamicRangeDb) + " dB."
-            : "The dynamic range needs the noise and the part's rails.";
+            : "The dynamic range needs the noise and how far the outputs may swing: the rails "
+              "and the output headrooms.";
     if (levels.largestInputAmplitude) {
         text += " The input may reach " + siText(*levels.largestInputAmplitude, "V", separator) +
                 " peak before " + levels.firstToClip + "'s output clips.";
     } else if (!levels.opAmps.empty()) {
-        text += " How large the input may be before an output clips needs the part's rails.";
+        text +=
+            " How large the input may be before an output clips needs the rails and the "
+            "output headrooms.";
     }
     for (const std::string& problem : levels.figureProblems) {
         text += " " + problem;

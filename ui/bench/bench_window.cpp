@@ -30,6 +30,7 @@ namespace {
 constexpr int kChartWidth = 520;
 constexpr int kChartHeight = 240;
 constexpr int kFieldWidth = 110;
+constexpr int kTableRows = 8;
 
 // A field as the window shows it: its name, what it takes, the name tests
 // find it by, and its text (and its problem) in BenchTexts.
@@ -43,7 +44,7 @@ struct FieldLook {
 // In the order of kBenchFields.
 const std::array<FieldLook, kBenchFields.size()> kFieldLooks{{
     {"Temperature (°C)", "25", "Temperature", &BenchTexts::temperature},
-    {"Noise band from", "lowest chart frequency", "BandLow", &BenchTexts::bandLow},
+    {"Noise band from", "chart's start", "BandLow", &BenchTexts::bandLow},
     {"Noise band to", "10 fc", "BandHigh", &BenchTexts::bandHigh},
     {"Input amplitude", "1 V peak", "InputAmplitude", &BenchTexts::inputAmplitude},
 }};
@@ -172,6 +173,12 @@ BenchWindow::BenchWindow(TabFeed& feed, TopologyKind topology, const QString& ta
 
     margins_ = newTable(*this, QStringLiteral("Margins"), kMarginHeader);
     shares_ = newTable(*this, QStringLiteral("NoiseShares"), kShareHeader);
+    // Two op-amps' checks and the largest noise sources in view at once.
+    for (QTableWidget* table : {margins_, shares_}) {
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                                kTableRows * table->verticalHeader()->defaultSectionSize() +
+                                2 * table->frameWidth());
+    }
     auto* tables = new QHBoxLayout;
     tables->addWidget(margins_, 2);
     tables->addWidget(shares_, 1);

@@ -13,10 +13,10 @@
 namespace tessaron {
 namespace {
 
+// Beside a field, on one line: a wrapped one is cut to the field's height.
 QLabel* problemLabel(QWidget& parent, const QString& name) {
     auto* label = new QLabel(&parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
     return label;
 }
@@ -69,6 +69,8 @@ PartGroup::PartGroup(QWidget& parent, OpAmpLibraryStore& store,
     }
     swingProblem_ = problemLabel(*this, QStringLiteral("SwingProblem"));
     saveProblem_ = problemLabel(*this, QStringLiteral("SaveProblem"));
+    swingProblem_->setWordWrap(true);
+    saveProblem_->setWordWrap(true);
     layout->addWidget(swingProblem_, layout->rowCount(), 0, 1, 3);
     layout->addWidget(saveProblem_, layout->rowCount(), 0, 1, 3);
     layout->setColumnStretch(2, 1);

@@ -46,7 +46,14 @@ TEST_P(BenchE2e, CtrlShiftNShowsEveryOpAmpsChecksAndEscapeCloses) {
     EXPECT_GT(bench->shares().rowCount(), 0);
     expectBoxes({});
 
-    QTest::keyClick(bench, Qt::Key_Escape);
+    // Escape, pressed where the window's focus is, closes it.
+    bench->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bench));
+    QTest::mouseClick(&bench->field(BenchField::Temperature), Qt::LeftButton);
+    // The X server hands the focus over in its own time.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == &bench->field(BenchField::Temperature); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(bench->isVisible());
 }
 

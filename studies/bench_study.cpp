@@ -255,6 +255,24 @@ std::string levelSummary(const SignalLevelStudy& levels, std::string_view separa
     return text;
 }
 
+// The charts' frequencies the window's curves are drawn at: one in
+// kCurveStride, the last kept, so that its two charts, some 500 pixels wide,
+// still get several points a pixel, for a quarter of the work. The levels'
+// peaks are found between the points all the same, and the noise is summed
+// on a grid of its own.
+constexpr std::size_t kCurveStride = 4;
+std::vector<double> curveFrequencies(std::span<const double> chart) {
+    std::vector<double> f;
+    f.reserve(chart.size() / kCurveStride + 2);
+    for (std::size_t i = 0; i < chart.size(); i += kCurveStride) {
+        f.push_back(chart[i]);
+    }
+    if (!chart.empty() && (chart.size() - 1) % kCurveStride != 0) {
+        f.push_back(chart.back());
+    }
+    return f;
+}
+
 const NodeLevel* outputNode(const SignalLevelStudy& levels, int stage) {
     const auto found = std::ranges::find_if(levels.nodes, [stage](const NodeLevel& n) {
         return n.stage == stage && (n.role == NodeRole::StageOutput || n.role == NodeRole::Output);
@@ -277,19 +295,19 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
         return s;
     }
 
+    const std::vector<double> frequencies = curveFrequencies(circuit.frequencies);
     std::vector<std::string> said;
     std::optional<NoiseStudy> noise;
     if (fields.temperature.value && fields.bandReads) {
         noise = studyNoise({circuit.topology, circuit.values, circuit.model, reading.part.noise,
-                            *fields.temperature.value, circuit.frequencies, circuit.cutoffHz,
-                            fields.band});
+                            *fields.temperature.value, frequencies, circuit.cutoffHz, fields.band});
         if (noise->problem) {
             said.push_back(*noise->problem);
             noise.reset();
         } else {
             said.push_back(noiseSummary(*noise, separator));
-            s.outputNoise = drawable("Output", circuit.frequencies, noise->outputDensity);
-            s.inputNoise = drawable("Input-referred", circuit.frequencies, noise->inputDensity);
+            s.outputNoise = drawable("Output", frequencies, noise->outputDensity);
+            s.inputNoise = drawable("Input-referred", frequencies, noise->inputDensity);
             s.shares = shareRows(*noise, separator);
         }
     } else {
@@ -300,7 +318,7 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     if (fields.amplitude.value) {
         const SignalLevelStudy levels =
             studySignalLevels({circuit.topology, circuit.values, circuit.model, reading.part.swing,
-                               *fields.amplitude.value, circuit.frequencies,
+                               *fields.amplitude.value, frequencies,
                                noise ? std::optional(noise->rmsVolts) : std::nullopt});
         if (levels.problem) {
             said.push_back(*levels.problem);
@@ -311,8 +329,7 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
             s.clipLevel = levels.outputRange;
             for (const OpAmpLevel& op : levels.opAmps) {
                 if (const NodeLevel* node = outputNode(levels, op.stage)) {
-                    s.outputs.push_back(
-                        drawable(op.designator, circuit.frequencies, node->amplitude));
+                    s.outputs.push_back(drawable(op.designator, frequencies, node->amplitude));
                 }
             }
         }

@@ -214,8 +214,9 @@ void designOpened(benchmark::State& state) {
 
 // The Noise and Levels window following a "Calc" of its order-8 tab, with
 // every figure of its op-amp given: from the turn of the event loop after
-// the click until its tables, summary and charts are shown.
-void benchFollows(benchmark::State& state, tessaron::TopologyKind topology) {
+// the click until its tables, summary and charts are shown. With the window
+// closed, what that turn takes without it, for its share.
+void benchFollows(benchmark::State& state, tessaron::TopologyKind topology, bool open = true) {
     const tessaron::FormTab& tab = tessaron::formTab(topology);
     tessaron::TFormMain window;
     window.show();
@@ -230,6 +231,9 @@ void benchFollows(benchmark::State& state, tessaron::TopologyKind topology) {
     for (std::size_t i = 0; i < std::size(figures); ++i) {
         bench.part().figureField(i).setText(figures[i]);
     }
+    if (!open) {
+        bench.close();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         calc->click();
@@ -237,7 +241,7 @@ void benchFollows(benchmark::State& state, tessaron::TopologyKind topology) {
         state.ResumeTiming();
         QCoreApplication::sendPostedEvents();
     }
-    if (bench.margins().rowCount() != 16) {
+    if (open && bench.margins().rowCount() != 16) {
         state.SkipWithError("the window did not follow the design");
     }
 }
@@ -254,6 +258,8 @@ BENCHMARK(requirementsKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchFollows, MultiFeedbackOrder8, tessaron::kindOf<tessaron::MultipleFeedback>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchFollows, SallenKeyOrder8, tessaron::kindOf<tessaron::SallenKey>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(benchFollows, SallenKeyOrder8Closed, tessaron::kindOf<tessaron::SallenKey>, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(designOpened)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gbwTyped, MultiFeedbackOrder8, tessaron::kindOf<tessaron::MultipleFeedback>)

@@ -70,7 +70,6 @@ void showNoiseCurves(QCustomPlot& chart, const BenchStudy& study) {
         chart.yAxis->setRange(std::min(low, inputLow) * kNanovolts / 2,
                               std::max(high, inputLow) * kNanovolts * 4);
     }
-    chart.replot();
 }
 
 void setUpLevelChart(QCustomPlot& chart) {
@@ -106,7 +105,6 @@ void showLevelCurves(QCustomPlot& chart, const BenchStudy& study) {
     if (chart.graphCount() > 0) {
         chart.yAxis->setRangeLower(0);
     }
-    chart.replot();
 }
 
 }  // namespace tessaron

@@ -9,7 +9,8 @@ class QCustomPlot;
 namespace tessaron {
 
 // The output noise density and the same referred to the input against
-// frequency, both axes logarithmic, in nV/√Hz.
+// frequency, both axes logarithmic, in nV/√Hz. The show functions set the
+// series and ranges; the caller replots.
 void setUpNoiseChart(QCustomPlot& chart);
 void showNoiseCurves(QCustomPlot& chart, const BenchStudy& study);
 

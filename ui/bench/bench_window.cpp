@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -265,8 +266,19 @@ void BenchWindow::showStudy() {
     }
     margins_->resizeColumnsToContents();
     shares_->resizeColumnsToContents();
-    showNoiseCurves(*noiseChart_, study_);
-    showLevelCurves(*levelChart_, study_);
+    {
+        // Both on one frequency range, each drawn once: the link between
+        // their axes would queue a second drawing of each.
+        const QSignalBlocker noiseKeys(noiseChart_->xAxis);
+        const QSignalBlocker levelKeys(levelChart_->xAxis);
+        showNoiseCurves(*noiseChart_, study_);
+        showLevelCurves(*levelChart_, study_);
+        const QCustomPlot& ranged = study_.outputs.empty() ? *noiseChart_ : *levelChart_;
+        noiseChart_->xAxis->setRange(ranged.xAxis->range());
+        levelChart_->xAxis->setRange(ranged.xAxis->range());
+    }
+    noiseChart_->replot();
+    levelChart_->replot();
 }
 
 QString BenchWindow::fileStem(const char* part) const {

@@ -3,7 +3,8 @@
 // One "Calc" click at order 8, from the click until both charts are replotted,
 // with no companion window open and with the tab's Build and Response windows
 // open beside it; a GBW typed into the Build window with a real op-amp; one
-// keystroke in a Requirements window; a design file of three order-8 tabs
+// keystroke in a Requirements window; the Noise and Levels window following a
+// "Calc"; a design file of three order-8 tabs
 // opened; the bare x87 sweep of the design run's
 // benchmark is measured in the same run as the yardstick.
 #include <benchmark/benchmark.h>
@@ -28,6 +29,8 @@
 #include "document/design_file.h"
 #include "mathlib/fp_guard.h"
 #include "tests/ui/support/test_settings.h"
+#include "ui/bench/bench_window.h"
+#include "ui/bench/part_group.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
 #include "ui/main_window/companion_windows.h"
@@ -210,6 +213,40 @@ void designOpened(benchmark::State& state) {
 
 }  // namespace
 
+// The Noise and Levels window following a "Calc" of its order-8 tab, with
+// every figure of its op-amp given: from the turn of the event loop after
+// the click until its tables, summary and charts are shown. With the window
+// closed, what that turn takes without it, for its share.
+void benchFollows(benchmark::State& state, tessaron::TopologyKind topology, bool open = true) {
+    const tessaron::FormTab& tab = tessaron::formTab(topology);
+    tessaron::TFormMain window;
+    window.show();
+    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
+    window.findChild<QLineEdit*>(tab.first[0])->setText("10000");
+    window.findChild<QRadioButton*>(tab.orders[2])->setChecked(true);
+    auto* calc = window.findChild<QPushButton*>(tab.calc);
+    auto* memo = window.findChild<QPlainTextEdit*>(tab.memo);
+    tessaron::BenchWindow& bench = window.companions().showBench(topology);
+    const char* const figures[] = {"4.5n", "3",   "1.7p", "100", "13", "15",
+                                   "-15",  "1.5", "1.5",  "2",   "2"};
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        bench.part().figureField(i).setText(figures[i]);
+    }
+    if (!open) {
+        bench.close();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        calc->click();
+        memo->clear();
+        state.ResumeTiming();
+        QCoreApplication::sendPostedEvents();
+    }
+    if (open && bench.margins().rowCount() != 16) {
+        state.SkipWithError("the window did not follow the design");
+    }
+}
+
 void BM_PlainX87Sweep(benchmark::State& state) {
     tessaron::plainX87Sweep(state);
 }
@@ -219,6 +256,12 @@ BENCHMARK_CAPTURE(responseFollows, Order8Alone, false)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(responseFollows, Order8Compared, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(chartHandOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(requirementsKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(benchFollows, MultiFeedbackOrder8, tessaron::kindOf<tessaron::MultipleFeedback>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(benchFollows, SallenKeyOrder8, tessaron::kindOf<tessaron::SallenKey>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(benchFollows, SallenKeyOrder8Closed, tessaron::kindOf<tessaron::SallenKey>, false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(designOpened)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gbwTyped, MultiFeedbackOrder8, tessaron::kindOf<tessaron::MultipleFeedback>)
     ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "engine/coefficient_tables.h"
 #include "engine/request_reader.h"
 #include "engine/topologies.h"
+#include "studies/bench_study.h"
 #include "studies/e_series.h"
 #include "studies/opamp_part_fields.h"
 #include "studies/requirements.h"
@@ -61,7 +62,7 @@ RequirementTexts initialRequirements();
 
 // One tab's design: what the tab's own controls hold (the nine fields as
 // typed, "0" until typed into, and the three choices), whether its last
-// "Calc" completed, and its companion windows' choices.
+// "Calc" completed, and its companion windows' choices and fields.
 struct TabDocument {
     FieldTexts fields;  // fc, then each stage page's first and second field
     FilterFamily family = Butterworth;
@@ -72,6 +73,7 @@ struct TabDocument {
     BuildChoices build;
     CircuitDocument circuit = CircuitDocument::defaults();
     RequirementTexts requirements = initialRequirements();
+    BenchTexts bench;
 
     bool operator==(const TabDocument&) const = default;
 };

@@ -32,8 +32,8 @@ inline constexpr std::array<Named<Rounding>, 2> kRoundingNames{
     {{Rounding::Nearest, "nearest"}, {Rounding::BestFit, "best-fit"}}};
 inline constexpr std::uint64_t kLargestSeed = INT_MAX;
 
-// The companion windows' part of a tab's document, what its Build and
-// Requirements windows hold, walked as describeTab below walks the rest: a
+// The companion windows' part of a tab's document, what its Build,
+// Requirements and Noise and Levels windows hold, walked as describeTab below walks the rest: a
 // design file holds it with the tab's own fields, and the program keeps it
 // alone between starts.
 template <class Tab, class Visitor>
@@ -72,6 +72,10 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
         v.text("overshoot-percent", tab.requirements.overshoot);
         v.text("delay-variation-percent", tab.requirements.delayVariation);
     });
+    v.optionalText("noise-temperature-c", tab.bench.temperature);
+    v.optionalText("noise-band-low", tab.bench.bandLow);
+    v.optionalText("noise-band-high", tab.bench.bandHigh);
+    v.optionalText("level-input-amplitude", tab.bench.inputAmplitude);
 }
 
 // Every field of a tab's document once, with its key in a design file and

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "studies/csv_field.h"
 #include "studies/opamp_model_text.h"
 #include "studies/printed_text.h"
 
@@ -18,20 +19,6 @@ namespace {
 auto sortKey(const PartsListRow& row) {
     return std::tuple(row.kind, !row.value.has_value(), row.value.value_or(0), row.valueText,
                       row.series, row.tolerance);
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
 }
 
 std::string joined(const std::vector<std::string>& items) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -16,8 +17,8 @@
 namespace tessaron {
 namespace {
 
-// Forty fields on each active tab, twenty-five on the passive one.
-constexpr int kFieldsOfAllTabs = 105;
+// Forty-four fields on each active tab, twenty-nine on the passive one.
+constexpr int kFieldsOfAllTabs = 117;
 
 // Changes one field, the `target`-th that describeTab lists, to a value it
 // may take other than the one it has: the round trip below then covers every
@@ -182,7 +183,7 @@ bool sets(std::string_view line, std::string_view key) {
            line.substr(at + key.size()).starts_with("\":");
 }
 
-TEST(DesignFile, FilesSavedBeforeTheOpAmpPartOpenWithItsDefaults) {
+TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) {
     DesignDocument document;
     document.of(static_cast<TopologyKind>(0)).circuit.gbw = "10 MHz";
     // The text as it was written before the part's fields.
@@ -190,7 +191,9 @@ TEST(DesignFile, FilesSavedBeforeTheOpAmpPartOpenWithItsDefaults) {
     std::string older;
     int dropped = 0;
     for (std::string line; std::getline(text, line);) {
-        bool partLine = sets(line, "part-name") || sets(line, "part-source");
+        bool partLine = sets(line, "part-name") || sets(line, "part-source") ||
+                        sets(line, "noise-temperature-c") || sets(line, "noise-band-low") ||
+                        sets(line, "noise-band-high") || sets(line, "level-input-amplitude");
         for (const OpAmpFigureField& field : opAmpFigureFields()) {
             partLine = partLine || sets(line, field.key);
         }
@@ -199,7 +202,10 @@ TEST(DesignFile, FilesSavedBeforeTheOpAmpPartOpenWithItsDefaults) {
             older.append(line).push_back('\n');
         }
     }
-    EXPECT_EQ(dropped, 2 * 13);
+    // The part's 13 fields on the two active tabs, the bench's 4 on every tab.
+    EXPECT_EQ(dropped, 2 * 13 + 3 * 4);
+    // The bench's last: the comma before them goes with them.
+    older = std::regex_replace(older, std::regex(",(\n\\s*\\})"), "$1");
     EXPECT_EQ(opened(older), document);
 }
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -29,6 +30,8 @@
 
 #include "mathlib/fp_guard.h"
 #include "tests/ui/support/test_settings.h"
+#include "ui/bench/bench_window.h"
+#include "ui/bench/part_group.h"
 #include "ui/build/build_window.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
@@ -136,11 +139,21 @@ int main(int argc, char** argv) {
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
 
+    // The starter op-amp parts only, whatever the user keeps.
+    QStandardPaths::setTestModeEnabled(true);
     tessaron::TFormMain window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "window not exposed\n");
     }
+
+    // The Sallen-Key tab's Noise and Levels window before any "Calc".
+    tessaron::BenchWindow& bench =
+        window.companions().showBench(tessaron::kindOf<tessaron::SallenKey>);
+    if (!QTest::qWaitForWindowExposed(&bench) || !save(bench, output, "bench_no_design")) {
+        return 1;
+    }
+    bench.hide();
 
     using tessaron::kindOf;
     const TabDesign designs[] = {
@@ -185,6 +198,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     requirements.hide();
+
+    // Its Noise and Levels window after the order-8 design, with a starter
+    // part on ±15 V picked, its outputs 1.5 V from the rails and 12 V peak
+    // at the input, which the last stage's peak clips; then a slew rate that
+    // does not read.
+    bench.show();
+    QComboBox& picker = bench.part().picker();
+    const int tl072 = picker.findText("TL072");
+    picker.setCurrentIndex(tl072);
+    Q_EMIT picker.activated(tl072);
+    bench.part().figureField(7).setText("1.5 V");
+    bench.part().figureField(8).setText("1.5 V");
+    bench.field(tessaron::BenchField::InputAmplitude).setText("12");
+    if (!QTest::qWaitForWindowExposed(&bench) || !save(bench, output, "bench")) {
+        return 1;
+    }
+    bench.part().figureField(4).setText("fast");
+    if (!save(bench, output, "bench_problem")) {
+        return 1;
+    }
+    bench.hide();
 
     // The first tab's gain chart read at 1 kHz, then both its charts zoomed in
     // around 1 kHz and the phase read there too.

@@ -10,9 +10,11 @@
 #include <variant>
 
 #include "studies/design_file_name.h"
+#include "ui/bench/bench_window.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"
 #include "ui/charts/chart_style.h"
+#include "ui/files/opamp_library_store.h"
 #include "ui/main_window/companion_frame.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
@@ -63,6 +65,10 @@ CompanionWindows::CompanionWindows(QWidget& window, TabFeed& feed, const Coeffic
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                                        [this, tabInFront] { showRequirements(tabInFront()); });
     requirementsAction_->setObjectName("RequirementsWindowAction");
+    benchAction_ = windowAction(window, tr("Noise and Levels…"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                [this, tabInFront] { showBench(tabInFront()); });
+    benchAction_->setObjectName("BenchWindowAction");
 }
 
 CompanionWindows::~CompanionWindows() {
@@ -72,7 +78,7 @@ CompanionWindows::~CompanionWindows() {
     // closes it, so that where it stood is kept.
     for (Windows& w : windows_) {
         for (QWidget* companion :
-             std::initializer_list<QWidget*>{w.build, w.response, w.requirements}) {
+             std::initializer_list<QWidget*>{w.build, w.response, w.requirements, w.bench}) {
             if (companion != nullptr) {
                 companion->hide();
             }
@@ -83,6 +89,8 @@ CompanionWindows::~CompanionWindows() {
         w.response = nullptr;
         delete w.requirements;
         w.requirements = nullptr;
+        delete w.bench;
+        w.bench = nullptr;
     }
 }
 
@@ -108,6 +116,10 @@ ResponseWindow* CompanionWindows::response(TopologyKind topology) const {
 
 RequirementsWindow* CompanionWindows::requirements(TopologyKind topology) const {
     return of(topology).requirements;
+}
+
+BenchWindow* CompanionWindows::bench(TopologyKind topology) const {
+    return of(topology).bench;
 }
 
 BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
@@ -191,6 +203,21 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
     return *w.requirements;
 }
 
+BenchWindow& CompanionWindows::showBench(TopologyKind topology) {
+    Windows& w = of(topology);
+    if (w.bench == nullptr) {
+        if (!parts_) {
+            parts_ = std::make_unique<OpAmpLibraryStore>();
+        }
+        w.bench = new BenchWindow(feed_, topology, w.tab.caption, *parts_, saving_, &window_);
+        frameCompanion(*w.bench, window_, placeName("noise-and-levels", topology));
+    }
+    w.bench->show();
+    w.bench->raise();
+    w.bench->activateWindow();
+    return *w.bench;
+}
+
 void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
     menu.addSeparator();
     // The menu's own items, for the tab the menu belongs to, show the same
@@ -199,6 +226,7 @@ void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
         {buildAction_, [this, topology] { showBuild(topology); }},
         {responseAction_, [this, topology] { showResponse(topology); }},
         {requirementsAction_, [this, topology] { showRequirements(topology); }},
+        {benchAction_, [this, topology] { showBench(topology); }},
     };
     for (const auto& [windowAction, show] : items) {
         QAction* item = menu.addAction(windowAction->text());

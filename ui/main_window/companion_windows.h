@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "document/tab_document.h"
@@ -20,16 +21,19 @@ class QWidget;
 
 namespace tessaron {
 
+class BenchWindow;
 class BuildWindow;
+class OpAmpLibraryStore;
 class RequirementsWindow;
 class ResponseWindow;
 class TabFeed;
 
 // The companion windows of the tabs, each made on first use and kept until
 // the main window closes: "Build" (standard values and tolerances),
-// "Response" (delay and step) and "Requirements" (the family and order that
-// meet them). Their shortcuts (Ctrl+B, Ctrl+R, Ctrl+Shift+R) act on the tab
-// in front, their items in a tab's menus on that tab.
+// "Response" (delay and step), "Requirements" (the family and order that
+// meet them) and "Noise and Levels". Their shortcuts (Ctrl+B, Ctrl+R,
+// Ctrl+Shift+R, Ctrl+Shift+N) act on the tab in front, their items in a
+// tab's menus on that tab.
 // The netlist a tab's chart menus save is its Build window's.
 class CompanionWindows : public QObject {
     Q_OBJECT
@@ -60,10 +64,12 @@ class CompanionWindows : public QObject {
     BuildWindow& showBuild(TopologyKind topology);
     ResponseWindow& showResponse(TopologyKind topology);
     RequirementsWindow& showRequirements(TopologyKind topology);
+    BenchWindow& showBench(TopologyKind topology);
     // Null until first shown.
     BuildWindow* build(TopologyKind topology) const;
     ResponseWindow* response(TopologyKind topology) const;
     RequirementsWindow* requirements(TopologyKind topology) const;
+    BenchWindow* bench(TopologyKind topology) const;
 
     // The companions' items of the tab's windows, with their shortcuts, at the
     // end of one of the tab's menus.
@@ -80,6 +86,7 @@ class CompanionWindows : public QObject {
         BuildWindow* build = nullptr;                // a child of the main window
         ResponseWindow* response = nullptr;          // a child of the main window
         RequirementsWindow* requirements = nullptr;  // a child of the main window
+        BenchWindow* bench = nullptr;                // a child of the main window
     };
     Windows& of(TopologyKind topology);
     BuildWindow& buildWindow(TopologyKind topology);
@@ -92,9 +99,12 @@ class CompanionWindows : public QObject {
     Calculate calculate_;
     Saving saving_;
     std::array<Windows, Topologies::size> windows_;
+    // The user's op-amp parts, read when a Noise and Levels window first opens.
+    std::unique_ptr<OpAmpLibraryStore> parts_;
     QAction* buildAction_;
     QAction* responseAction_;
     QAction* requirementsAction_;
+    QAction* benchAction_;
 };
 
 }  // namespace tessaron

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The Noise and Levels window as the main window opens it: its fields are
+// the tab's document, it follows the tab's "Calc", and it saves its tables.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
+#include <set>
+
+#include "document/design_file.h"
+#include "tests/ui/support/window_test.h"
+#include "ui/bench/bench_window.h"
+#include "ui/bench/part_group.h"
+#include "ui/charts/context_menu.h"
+#include "ui/tab_feed/tab_feed.h"
+
+namespace tessaron::test {
+namespace {
+
+const QKeySequence kShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+
+class BenchCompanion : public WindowTest {
+  protected:
+    // The user's list of parts stays out of the user's own data.
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        WindowTest::SetUp();
+    }
+    void TearDown() override { QStandardPaths::setTestModeEnabled(false); }
+
+    void calc(const FormTab& t) const {
+        fill(t, {"1000", "10000", "10e-9"});
+        click(t.calc);
+        QCoreApplication::sendPostedEvents();
+    }
+    const TabDocument& document(const FormTab& t) const {
+        return window->feed().document(t.topology);
+    }
+};
+
+TEST_F(BenchCompanion, OpensFromEachTabsMenuWithItsOwnShortcut) {
+    std::multiset<QString> shortcuts;
+    for (const QAction* action : window->actions()) {
+        shortcuts.insert(action->shortcut().toString());
+    }
+    EXPECT_EQ(shortcuts.count(kShortcut.toString()), 1u);
+    const auto& pages = named<QTabWidget>("PageControl1");
+    for (const FormTab& t : kFormTabs) {
+        std::unique_ptr<QMenu> menu(createContextMenu(named<QWidget>(t.memo), QPoint(5, 5)));
+        QAction* item = actionNamed(*menu, "Noise and Levels…");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->shortcut(), kShortcut);
+        item->trigger();
+        const BenchWindow* shown = window->companions().bench(t.topology);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->windowTitle(), "Tessaron — Noise and Levels, " +
+                                            pages.tabText(pages.indexOf(&named<QWidget>(t.page))));
+    }
+}
+
+TEST_F(BenchCompanion, SaysThereIsNoDesignThenFollowsTheCalc) {
+    const FormTab& t = formTab(kindOf<SallenKey>);
+    BenchWindow& bench = window->companions().showBench(t.topology);
+    EXPECT_FALSE(bench.study().message.empty());
+    EXPECT_EQ(bench.margins().rowCount(), 0);
+    calc(t);
+    EXPECT_TRUE(bench.study().message.empty()) << bench.study().message;
+    // One op-amp in the 2nd-order design, four checks of it.
+    EXPECT_EQ(bench.margins().rowCount(), 4);
+    EXPECT_GT(bench.shares().rowCount(), 0);
+    EXPECT_FALSE(bench.summary().isEmpty());
+    EXPECT_GT(bench.noiseChart().graph(0)->dataCount(), 0);
+}
+
+TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
+    const FormTab& t = formTab(kindOf<MultipleFeedback>);
+    calc(t);
+    BenchWindow& bench = window->companions().showBench(t.topology);
+    bench.field(BenchField::Temperature).setText("-300");
+    EXPECT_EQ(document(t).bench.temperature, "-300");
+    EXPECT_FALSE(bench.problem(BenchField::Temperature).isEmpty());
+    EXPECT_EQ(bench.shares().rowCount(), 0);
+
+    const std::size_t slew = 4;  // the fifth figure of opAmpFigureFields
+    bench.part().figureField(slew).setText("fast");
+    EXPECT_EQ(document(t).circuit.partFigures.slewRate, "fast");
+    EXPECT_FALSE(bench.part().figureProblem(slew).isEmpty());
+
+    // A design opened shows its texts.
+    DesignDocument opened = window->feed().documents();
+    opened.of(t.topology).bench.inputAmplitude = "250 mV";
+    opened.of(t.topology).circuit.partFigures.slewRate = "13";
+    QTemporaryDir folder;
+    QFile file(folder.filePath("opened.tessaron"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(designFileText(opened)));
+    file.close();
+    ASSERT_TRUE(window->openDesignFile(file.fileName()));
+    EXPECT_EQ(bench.field(BenchField::InputAmplitude).text(), "250 mV");
+    EXPECT_EQ(bench.part().figureField(slew).text(), "13");
+    EXPECT_TRUE(bench.part().figureProblem(slew).isEmpty());
+}
+
+TEST_F(BenchCompanion, APartPickedBecomesTheTabsPart) {
+    const FormTab& t = formTab(kindOf<SallenKey>);
+    calc(t);
+    BenchWindow& bench = window->companions().showBench(t.topology);
+    QComboBox& picker = bench.part().picker();
+    ASSERT_GT(picker.count(), 1);
+    const QString name = picker.itemText(1);
+    picker.setCurrentIndex(1);
+    Q_EMIT picker.activated(1);
+    EXPECT_EQ(QString::fromStdString(document(t).circuit.partName), name);
+    EXPECT_FALSE(document(t).circuit.gbw.empty());
+    EXPECT_FALSE(bench.part().figureField(4).text().isEmpty());
+}
+
+TEST_F(BenchCompanion, SavesItsTablesAsCsv) {
+    const FormTab& t = formTab(kindOf<SallenKey>);
+    calc(t);
+    BenchWindow& bench = window->companions().showBench(t.topology);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tables.csv");
+    dialogs.answer(path);
+    click("SaveTables");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), bench.study().csv);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace tessaron::test

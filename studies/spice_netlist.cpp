@@ -161,10 +161,8 @@ SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade) 
     return {frequencies.front(), frequencies.back(), pointsPerDecade};
 }
 
-std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
-                                                       std::span<const double> values,
-                                                       const CircuitModel& model,
-                                                       const SpiceSweep& sweep) {
+std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
+                                             const CircuitModel& model, const SpiceSweep& sweep) {
     fp::Guard guard;
     for (const auto& problem : {valueProblem(topology, values), circuitModelProblem(model),
                                 subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
@@ -172,6 +170,17 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
             return NetlistRefusal{*problem};
         }
     }
+    return std::nullopt;
+}
+
+std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
+                                                       std::span<const double> values,
+                                                       const CircuitModel& model,
+                                                       const SpiceSweep& sweep) {
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+        return *std::move(refusal);
+    }
+    fp::Guard guard;
     const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
     const CascadeCircuit circuit = cascadeCircuit(topology, values, 0, stages, model.termination);
     const CircuitDesignators designators = designateCircuit(topology, stages);

@@ -14,6 +14,11 @@
 #include <array>
 #include <exception>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "studies/circuit_fields.h"
 #include "studies/design_file_name.h"
 #include "ui/build/build_controls.h"
@@ -62,6 +67,17 @@ void fillCells(QTableWidget& table, const std::vector<std::array<const std::stri
         }
     }
     table.resizeColumnsToContents();
+}
+
+// The band's threads share the cores with the window's own: at a lower
+// priority they take what the windows leave, so that a click or keystroke
+// is not kept waiting while a band runs. Threads started from this one
+// inherit it.
+void yieldToTheWindows() {
+#ifdef __linux__
+    constexpr int kNicer = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNicer);
+#endif
 }
 
 }  // namespace
@@ -306,6 +322,7 @@ void BuildWindow::startBand(const BuildCurves& curves) {
     bandThread_ =
         std::jthread([this, circuit = curves.band, frequencies = study_->frequencies,
                       options = curves.bandOptions, generation](const std::stop_token& stop) {
+            yieldToTheWindows();
             ToleranceBand band;
             QString error;
             try {

@@ -150,7 +150,8 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
         }
     });
     connect(opAmp_, &OpAmpGroup::edited, this, &BuildWindow::circuitEdited);
-    circuitEdited(false);
+    opAmp_->showProblems(
+        readCircuit(topology_, opAmp_->circuit(), feed_.decimalSeparator()).fieldProblems);
     connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
         if (replaced == topology_) {
             const TabDocument document = feed_.document(topology_);

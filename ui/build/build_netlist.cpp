@@ -8,19 +8,32 @@
 
 namespace tessaron {
 
-std::variant<std::string, QString> buildNetlist(const TabDesign* design,
-                                                const BuildChoices& choices,
-                                                const CircuitDocument& circuit,
-                                                std::string_view decimalSeparator) {
+namespace {
+
+// The design's parts and what the choices make of them, or why there are none.
+std::variant<BuiltDesign, QString> built(const TabDesign* design, const BuildChoices& choices,
+                                         const CircuitDocument& circuit,
+                                         std::string_view decimalSeparator) {
     if (design == nullptr) {
         return QString("There is no design yet.");
     }
     if (!design->parts) {
         return QString("The last design stopped.");
     }
-    const DesignParts& parts = *design->parts;
-    auto netlist =
-        builtNetlist(parts, buildDesign(parts, design->method, choices, circuit, decimalSeparator));
+    return buildDesign(*design->parts, design->method, choices, circuit, decimalSeparator);
+}
+
+}  // namespace
+
+std::variant<std::string, QString> buildNetlist(const TabDesign* design,
+                                                const BuildChoices& choices,
+                                                const CircuitDocument& circuit,
+                                                std::string_view decimalSeparator) {
+    auto made = built(design, choices, circuit, decimalSeparator);
+    if (auto* why = std::get_if<QString>(&made)) {
+        return *why;
+    }
+    auto netlist = builtNetlist(*design->parts, std::get<BuiltDesign>(made));
     if (auto* refusal = std::get_if<NetlistRefusal>(&netlist)) {
         return qText(refusal->reason);
     }
@@ -30,15 +43,11 @@ std::variant<std::string, QString> buildNetlist(const TabDesign* design,
 std::optional<QString> buildNetlistProblem(const TabDesign* design, const BuildChoices& choices,
                                            const CircuitDocument& circuit,
                                            std::string_view decimalSeparator) {
-    if (design == nullptr) {
-        return QString("There is no design yet.");
+    auto made = built(design, choices, circuit, decimalSeparator);
+    if (auto* why = std::get_if<QString>(&made)) {
+        return *why;
     }
-    if (!design->parts) {
-        return QString("The last design stopped.");
-    }
-    const DesignParts& parts = *design->parts;
-    if (auto problem = netlistProblem(
-            parts, buildDesign(parts, design->method, choices, circuit, decimalSeparator))) {
+    if (auto problem = netlistProblem(*design->parts, std::get<BuiltDesign>(made))) {
         return qText(*problem);
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
@@ -233,14 +234,23 @@ SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade) 
     return {frequencies.front(), frequencies.back(), pointsPerDecade};
 }
 
-std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
-                                                       std::span<const double> values,
-                                                       const CircuitModel& model,
-                                                       const SpiceSweep& sweep) {
+std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
+                                             const CircuitModel& model, const SpiceSweep& sweep) {
     fp::Guard guard;
     if (auto problem = netlistProblem(topology, values, model, sweep)) {
         return NetlistRefusal{*problem};
     }
+    return std::nullopt;
+}
+
+std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
+                                                       std::span<const double> values,
+                                                       const CircuitModel& model,
+                                                       const SpiceSweep& sweep) {
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+        return *std::move(refusal);
+    }
+    fp::Guard guard;
     const Circuit c = circuitOf(topology, values, model);
     std::string text = header(topology, c.stages, c.circuit, model, c.designators);
     text += "* ngspice -b prints the gain as |V(" + netlistNodeName(c.circuit, c.circuit.output) +
@@ -268,10 +278,10 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
     TopologyKind topology, std::span<const double> values, const CircuitModel& model,
     const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep) {
-    fp::Guard guard;
-    if (auto problem = netlistProblem(topology, values, model, sweep)) {
-        return NetlistRefusal{*problem};
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+        return *std::move(refusal);
     }
+    fp::Guard guard;
     for (const auto& problem :
          {temperatureProblem(temperatureCelsius), opAmpNoiseProblem(opAmpNoise)}) {
         if (problem) {

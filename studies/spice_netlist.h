@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -26,6 +27,11 @@ SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade =
 struct NetlistRefusal {
     std::string reason;
 };
+
+// Why spiceNetlist refuses these, or nothing where it writes them: checked
+// without writing one.
+std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
+                                             const CircuitModel& model, const SpiceSweep& sweep);
 
 // A SPICE netlist (.cir) of the whole cascade as built: the stages joined
 // output to input (the passive sections loading each other), the source

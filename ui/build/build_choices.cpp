@@ -7,24 +7,15 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <limits>
-#include <span>
 
-#include "studies/circuit_model.h"
+#include "studies/build_study.h"
 #include "ui/build/build_controls.h"
 
 namespace tessaron {
 
 StandardBuild standardBuild(const TabDesign& design, const BuildChoices& choices,
                             const std::optional<Compensation>& compensation) {
-    const DesignParts& parts = compensation ? compensation->design : design.parts.value();
-    FitAim aim{partsFixedBy(parts.topology, design.method, parts.stageCount()), {}};
-    if (compensation) {
-        aim.evaluate = [topology = parts.topology,
-                        opAmp = compensation->opAmp](std::span<const double> stageValues) {
-            return stageFigures(topology, stageValues, opAmp);
-        };
-    }
-    return chooseStandardValues(parts, choices.series, choices.rounding, aim);
+    return standardBuild(design.parts.value(), design.method, choices, compensation);
 }
 
 BuildChoicesPanel::BuildChoicesPanel(QWidget& parent, const BuildChoices& shown)

@@ -17,10 +17,8 @@ class QSpinBox;
 
 namespace tessaron {
 
-// The design's parts as the choices pick them from their series; the best
-// fit holds the parts the tab's method gave the user's value. Where the
-// parts are compensated for an op-amp, those are the parts picked, and the
-// best fit aims at their fn and Q with that op-amp. `design` has parts.
+// The tab's design's parts as the choices pick them (the study's
+// standardBuild). `design` has parts.
 StandardBuild standardBuild(const TabDesign& design, const BuildChoices& choices,
                             const std::optional<Compensation>& compensation = std::nullopt);
 

@@ -2,36 +2,55 @@
 
 #include "ui/build/build_netlist.h"
 
+#include "studies/build_study.h"
 #include "studies/design_file_name.h"
-#include "studies/spice_netlist.h"
 #include "ui/build/build_controls.h"
 
 namespace tessaron {
 
-std::variant<std::string, QString> buildNetlist(const TabDesign* design,
-                                                const BuildChoices& choices,
-                                                const ChosenModel& model) {
+namespace {
+
+// The design's parts and what the choices make of them, or why there are none.
+std::variant<BuiltDesign, QString> built(const TabDesign* design, const BuildChoices& choices,
+                                         const CircuitDocument& circuit,
+                                         std::string_view decimalSeparator) {
     if (design == nullptr) {
         return QString("There is no design yet.");
     }
     if (!design->parts) {
         return QString("The last design stopped.");
     }
-    if (!model.model) {
-        return model.problem;
+    return buildDesign(*design->parts, design->method, choices, circuit, decimalSeparator);
+}
+
+}  // namespace
+
+std::variant<std::string, QString> buildNetlist(const TabDesign* design,
+                                                const BuildChoices& choices,
+                                                const CircuitDocument& circuit,
+                                                std::string_view decimalSeparator) {
+    auto made = built(design, choices, circuit, decimalSeparator);
+    if (auto* why = std::get_if<QString>(&made)) {
+        return *why;
     }
-    const DesignParts& parts = *design->parts;
-    const std::optional<Compensation> compensation = chosenCompensation(*design, model);
-    const StandardBuild build = standardBuild(*design, choices, compensation);
-    if (!build.complete()) {
-        return qText(faultMessage(build.faults.front()));
-    }
-    auto netlist = spiceNetlist(parts.topology, build.chosenValues, *model.model,
-                                chartSweep(parts.frequencies));
-    if (const auto* refusal = std::get_if<NetlistRefusal>(&netlist)) {
+    auto netlist = builtNetlist(*design->parts, std::get<BuiltDesign>(made));
+    if (auto* refusal = std::get_if<NetlistRefusal>(&netlist)) {
         return qText(refusal->reason);
     }
     return std::move(std::get<std::string>(netlist));
+}
+
+std::optional<QString> buildNetlistProblem(const TabDesign* design, const BuildChoices& choices,
+                                           const CircuitDocument& circuit,
+                                           std::string_view decimalSeparator) {
+    auto made = built(design, choices, circuit, decimalSeparator);
+    if (auto* why = std::get_if<QString>(&made)) {
+        return *why;
+    }
+    if (auto problem = netlistProblem(*design->parts, std::get<BuiltDesign>(made))) {
+        return qText(*problem);
+    }
+    return std::nullopt;
 }
 
 QString netlistFileStem(const TabDesign& design) {

@@ -6,10 +6,12 @@
 
 #include <QColor>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "analysis/plot_series.h"
 #include "ui/charts/chart_series.h"
+#include "ui/charts/queued_replot.h"
 
 namespace tessaron {
 namespace {
@@ -65,10 +67,21 @@ void showBandOn(QCustomPlot& chart, const CurvePieces& low, const CurvePieces& h
     ChartBand(chart, BuildOverlay::kBandSeries).setPieces(low, high);
 }
 
-void remove(QCustomPlot& chart, const char* name,
-            QCustomPlot::RefreshPriority when = QCustomPlot::rpRefreshHint) {
-    if (removeSeries(chart, name)) {
-        chart.replot(when);
+// The series named that are there go, and the chart is drawn again once,
+// now or (`soon`) on the next turn of the event loop unless something draws
+// it sooner.
+void remove(QCustomPlot& chart, std::initializer_list<const char*> names, bool soon = false) {
+    bool removed = false;
+    for (const char* name : names) {
+        removed = removeSeries(chart, name) || removed;
+    }
+    if (!removed) {
+        return;
+    }
+    if (soon) {
+        replotSoon(chart);
+    } else {
+        chart.replot();
     }
 }
 
@@ -81,6 +94,9 @@ BuildOverlay::~BuildOverlay() {
 }
 
 void BuildOverlay::showStandard(const ResponseCurves& curves, std::span<const double> frequencies) {
+    // The old band goes with the line it was of, in the line's one replot.
+    removeSeries(gain_, kBandSeries);
+    removeSeries(phase_, kBandSeries);
     showLine(gain_, {plotPoints(frequencies, curves.gainDb)});
     showLine(phase_, phasePieces(frequencies, curves.phaseDeg));
 }
@@ -92,22 +108,15 @@ void BuildOverlay::showBand(const ToleranceBand& band, std::span<const double> f
                phasePieces(frequencies, band.phaseHighDeg));
 }
 
-void BuildOverlay::clearBand() {
-    remove(gain_, kBandSeries);
-    remove(phase_, kBandSeries);
-}
-
 void BuildOverlay::clear() {
-    clearBand();
-    remove(gain_, kStandardSeries);
-    remove(phase_, kStandardSeries);
+    for (QCustomPlot* chart : {&gain_, &phase_}) {
+        remove(*chart, {kBandSeries, kStandardSeries});
+    }
 }
 
 void BuildOverlay::withdraw() {
     for (QCustomPlot* chart : {&gain_, &phase_}) {
-        for (const char* name : {kBandSeries, kStandardSeries}) {
-            remove(*chart, name, QCustomPlot::rpQueuedReplot);
-        }
+        remove(*chart, {kBandSeries, kStandardSeries}, true);
     }
 }
 

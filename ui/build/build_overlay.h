@@ -22,9 +22,9 @@ class BuildOverlay {
     BuildOverlay(const BuildOverlay&) = delete;
     BuildOverlay& operator=(const BuildOverlay&) = delete;
 
+    // The line in place of the last one and its band.
     void showStandard(const ResponseCurves& curves, std::span<const double> frequencies);
     void showBand(const ToleranceBand& band, std::span<const double> frequencies);
-    void clearBand();
     void clear();
     // The same, replotting the charts on the next turn of the event loop
     // unless something replots them sooner.

@@ -14,11 +14,13 @@
 #include <array>
 #include <exception>
 
-#include "studies/compensation_table.h"
-#include "studies/design_biquads.h"
-#include "studies/designators.h"
-#include "studies/parts_list.h"
-#include "studies/sensitivity_table.h"
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include "studies/circuit_fields.h"
+#include "studies/design_file_name.h"
 #include "ui/build/build_controls.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_overlay.h"
@@ -65,6 +67,17 @@ void fillCells(QTableWidget& table, const std::vector<std::array<const std::stri
         }
     }
     table.resizeColumnsToContents();
+}
+
+// The band's threads share the cores with the window's own: at a lower
+// priority they take what the windows leave, so that a click or keystroke
+// is not kept waiting while a band runs. Threads started from this one
+// inherit it.
+void yieldToTheWindows() {
+#ifdef __linux__
+    constexpr int kNicer = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNicer);
+#endif
 }
 
 }  // namespace
@@ -128,20 +141,17 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
         }
     });
     followTab(feed, topology, *this, [this] { refresh(); });
-    const auto refreshShown = [this] {
+    // The choices are the tab's document's: every change is written there,
+    // and what is shown is studied from it.
+    connect(choices_, &BuildChoicesPanel::changed, this, [this] {
+        feed_.editDocument(topology_).build = choices_->choices();
         if (isVisible()) {
             refresh();
         }
-    };
-    connect(choices_, &BuildChoicesPanel::changed, this, refreshShown);
-    connect(opAmp_, &OpAmpGroup::changed, this, refreshShown);
-
-    // The choices are the tab's document's: every change is written there,
-    // and a document opened is shown.
-    connect(choices_, &BuildChoicesPanel::changed, this,
-            [this] { feed_.editDocument(topology_).build = choices_->choices(); });
-    connect(opAmp_, &OpAmpGroup::edited, this,
-            [this] { feed_.editDocument(topology_).circuit = opAmp_->circuit(); });
+    });
+    connect(opAmp_, &OpAmpGroup::edited, this, &BuildWindow::circuitEdited);
+    opAmp_->showProblems(
+        readCircuit(topology_, opAmp_->circuit(), feed_.decimalSeparator()).fieldProblems);
     connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
         if (replaced == topology_) {
             const TabDocument document = feed_.document(topology_);
@@ -159,18 +169,24 @@ BuildChoices BuildWindow::choices() const {
     return choices_->choices();
 }
 
-ChosenModel BuildWindow::model() const {
-    return opAmp_->model();
+std::variant<std::string, QString> BuildWindow::netlist() const {
+    const TabDocument& document = feed_.document(topology_);
+    return buildNetlist(feed_.lastDesign(topology_), document.build, document.circuit,
+                        feed_.decimalSeparator());
 }
 
-std::variant<std::string, QString> BuildWindow::netlist() const {
-    return buildNetlist(feed_.lastDesign(topology_), choices(), model());
+bool BuildWindow::netlistReady() const {
+    const TabDocument& document = feed_.document(topology_);
+    return !buildNetlistProblem(feed_.lastDesign(topology_), document.build, document.circuit,
+                                feed_.decimalSeparator());
 }
 
 QString BuildWindow::tableText() const {
+    static const std::vector<BuildTableRow> noRows;
+    const bool compensated = study_ && study_->built.compensation;
     return qText(tabSeparatedTable(
-        rows_, summaryText_,
-        compensation_ ? std::span(kCompensatedBuildTableHeader) : std::span(kBuildTableHeader)));
+        study_ ? study_->rows : noRows, summaryText_,
+        compensated ? std::span(kCompensatedBuildTableHeader) : std::span(kBuildTableHeader)));
 }
 
 void BuildWindow::copyTable() const {
@@ -188,10 +204,22 @@ void BuildWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+// A choice or text of the circuit: written to the document, and studied
+// where that changes what is shown; else only the fields are read again,
+// for the problems beside them.
+void BuildWindow::circuitEdited(bool shown) {
+    const CircuitDocument circuit = opAmp_->circuit();
+    feed_.editDocument(topology_).circuit = circuit;
+    if (shown && isVisible()) {
+        refresh();
+        return;
+    }
+    opAmp_->showProblems(readCircuit(topology_, circuit, feed_.decimalSeparator()).fieldProblems);
+}
+
 void BuildWindow::refresh() {
     cancelBand();
     band_.reset();
-    overlay_->clearBand();
     const TabDesign* design = feed_.lastDesign(topology_);
     if (design == nullptr) {
         showNothing("No design yet: the table fills after the first \"Calc\" of this tab.");
@@ -201,153 +229,101 @@ void BuildWindow::refresh() {
         showNothing("The last design stopped, so there is nothing to round: " + design->stopReason);
         return;
     }
-    const DesignParts& parts = *design->parts;
-    const BuildChoices c = choices();
-    const ChosenModel chosen = model();
-    // Compensation comes first: the standard values round the compensated
-    // parts, and everything after is of them.
-    compensation_ = chosenCompensation(*design, chosen);
-    const DesignParts& built = compensation_ ? compensation_->design : parts;
-    const StandardBuild build = standardBuild(*design, c, compensation_);
-    model_ = chosen.model.value_or(CircuitModel{});
-    opAmpRows_ =
-        chosen.model ? opAmpStageRows(built, build, model_.opAmp) : std::vector<OpAmpStageRow>{};
-    const CircuitDesignators designators = designateCircuit(parts.topology, parts.stageCount());
-    rows_ = buildTableRows(build, feed_.decimalSeparator(), opAmpRows_, designators.parts);
-    fillTable();
-    showCompensation(parts, designators);
-    showPaper(*design, build, c, designators);
-    saveNetlist_->setEnabled(std::holds_alternative<std::string>(netlist()));
-    exactCascade_ = factorBiquads(designBiquads(parts));
-    frequencies_ = parts.frequencies;
-    fc_ = parts.fc;
+    const TabDocument& document = feed_.document(topology_);
+    study_ = studyBuild(*design->parts, design->method, document.build, document.circuit,
+                        feed_.decimalSeparator());
+    showStudy(*design, *study_);
+}
 
-    // A field that cannot be read is not computed with: the table stays the
-    // ideal op-amp's, and nothing is drawn until it can be.
-    if (!chosen.model || !build.complete()) {
-        QStringList faults;
-        for (const PartFault& fault : build.faults) {
-            faults << qText(faultMessage(fault));
-        }
-        status_->setText(
-            !chosen.model
-                ? chosen.problem + "\nThe response and the band wait for a value that can be used."
-                : faults.join('\n') +
-                      "\nThe response and the band need a standard value for every part.");
+void BuildWindow::showStudy(const TabDesign& design, const BuildStudy& study) {
+    opAmp_->showProblems(study.built.circuit.fieldProblems);
+    fillTable();
+    showCompensation();
+    sensitivity_->showRows(study.sensitivityRows);
+    exports_->setDesign(qText(designFileStem(designSummary(design))), study.partsListCsv);
+    schematic_->showDrawing(design.parts->topology, study.shownParts);
+    saveNetlist_->setEnabled(!study.netlistProblem);
+    status_->setText(qText(study.status));
+    if (!study.curves) {
+        // A field that cannot be read is not computed with: the table stays
+        // the ideal op-amp's, and nothing is drawn until it can be.
         summaryText_.clear();
         summary_->clear();
         bandStatus_->clear();
         overlay_->clear();
         return;
     }
-    // As built: with the model's op-amp and connection, which by default is
-    // the topology's own stage formulas, the curve the window always drew.
-    standardCascade_ = modelledCascade(parts.topology, build.chosenValues, model_);
-    const CascadeResponse standard = cascadeResponse(standardCascade_, frequencies_);
+    const CascadeResponse& standard = study.curves->standardResponse;
     if (standard.fault == ResponseFault::None) {
-        status_->clear();
-        overlay_->showStandard(standard.curves, frequencies_);
+        overlay_->showStandard(standard.curves, study.frequencies);
     } else {
-        status_->setText("The standard-value response cannot be drawn: " +
-                         qText(faultText(standard.fault)) + ".");
         overlay_->clear();
     }
-    showSummary(false);
-    startBand(bandCircuit(parts.topology, build, c.tolerances, model_), frequencies_);
+    summaryText_ = study.summary;
+    summary_->setText(qText(summaryText_));
+    startBand(*study.curves);
 }
 
 void BuildWindow::showNothing(const QString& status) {
     overlay_->clear();
-    rows_.clear();
+    study_.reset();
     fillTable();
-    compensation_.reset();
-    showCompensation({}, {});
+    showCompensation();
     saveNetlist_->setEnabled(false);
     sensitivity_->showRows({});
-    qualityMover_.clear();
     schematic_->showMessage(status);
     exports_->clear();
     status_->setText(status);
     summaryText_ = status.toStdString();
     summary_->clear();
     bandStatus_->clear();
+    const TabDocument& document = feed_.document(topology_);
+    opAmp_->showProblems(
+        readCircuit(topology_, document.circuit, feed_.decimalSeparator()).fieldProblems);
 }
 
 void BuildWindow::fillTable() {
     std::vector<std::array<const std::string*, 5>> cells;
-    for (const BuildTableRow& row : rows_) {
-        cells.push_back({&row.stage, &row.item, &row.exact, &row.standard, &row.deviation});
+    if (study_) {
+        for (const BuildTableRow& row : study_->rows) {
+            cells.push_back({&row.stage, &row.item, &row.exact, &row.standard, &row.deviation});
+        }
     }
     fillCells(*table_, cells);
-    table_->setHorizontalHeaderLabels(compensation_ ? headerLabels(kCompensatedBuildTableHeader)
-                                                    : headerLabels(kBuildTableHeader));
+    table_->setHorizontalHeaderLabels(study_ && study_->built.compensation
+                                          ? headerLabels(kCompensatedBuildTableHeader)
+                                          : headerLabels(kBuildTableHeader));
 }
 
 // The exact parts beside the compensated ones, in a view of their own that
-// is there only while compensating, and what the summary says of them.
-void BuildWindow::showCompensation(const DesignParts& exact,
-                                   const CircuitDesignators& designators) {
-    views_->setTabVisible(views_->indexOf(compensationTable_), compensation_.has_value());
-    std::vector<CompensationRow> rows;
-    compensationText_.clear();
-    if (compensation_) {
-        rows = compensationRows(exact, *compensation_, designators.parts, feed_.decimalSeparator());
-        compensationText_ = compensationText(exact, *compensation_, feed_.decimalSeparator());
-    }
+// is there only while compensating.
+void BuildWindow::showCompensation() {
+    const bool compensated = study_ && study_->built.compensation;
+    views_->setTabVisible(views_->indexOf(compensationTable_), compensated);
     std::vector<std::array<const std::string*, 5>> cells;
-    for (const CompensationRow& row : rows) {
-        cells.push_back({&row.stage, &row.part, &row.exact, &row.compensated, &row.change});
+    if (study_) {
+        for (const CompensationRow& row : study_->compensationRows) {
+            cells.push_back({&row.stage, &row.part, &row.exact, &row.compensated, &row.change});
+        }
     }
     fillCells(*compensationTable_, cells);
 }
 
-// The parts as the series boxes have them (Exact keeps the design's own):
-// their sensitivities, the drawing and the parts list.
-void BuildWindow::showPaper(const TabDesign& design, const StandardBuild& build,
-                            const BuildChoices& c, const CircuitDesignators& designators) {
-    const DesignParts& parts = *design.parts;
-    const std::string& separator = feed_.decimalSeparator();
-    std::vector<ShownPart> shown = chosenParts(build, c.series);
-    const Sensitivities s =
-        partSensitivities(parts.topology, valuesOf(shown),
-                          partTolerances(parts.topology, shown.size(), c.tolerances), parts.fc);
-    sensitivity_->showRows(sensitivityTableRows(s, shown, designators.parts, separator));
-    qualityMover_ = qualityMoverText(s, designators.parts, separator);
-    exports_->setDesign(qText(designFileStem(designSummary(design))),
-                        partsListCsv(partsList(shown, designators, c.tolerances, model_.opAmp)));
-    schematic_->showDrawing(parts.topology, std::move(shown));
-}
-
-void BuildWindow::showSummary(bool withTrials) {
-    const ToleranceBand noBand;
-    const BandSummary summary =
-        summarizeBand(exactCascade_, standardCascade_, band_ ? *band_ : noBand, frequencies_, fc_,
-                      model_.loadedSections ? FlatLoss::Separated : FlatLoss::InDeviations);
-    summaryText_ = bandSummaryText(summary, withTrials, feed_.decimalSeparator());
-    const std::string opAmp = opAmpSummaryText(opAmpRows_, model_.opAmp, feed_.decimalSeparator());
-    if (!opAmp.empty()) {
-        summaryText_ += ' ' + opAmp;
-    }
-    if (!compensationText_.empty()) {
-        summaryText_ += ' ' + compensationText_;
-    }
-    if (!qualityMover_.empty()) {
-        summaryText_ += ' ' + qualityMover_;
-    }
+void BuildWindow::showSummary() {
+    summaryText_ = buildSummary(*study_, band_ ? &*band_ : nullptr, feed_.decimalSeparator());
     summary_->setText(qText(summaryText_));
 }
 
-void BuildWindow::startBand(const BandCircuit& circuit, const std::vector<double>& frequencies) {
-    const BuildChoices c = choices();
-    BandOptions options;
-    options.trials = c.trials;
-    options.seed = c.seed;
+void BuildWindow::startBand(const BuildCurves& curves) {
     const std::uint64_t generation = ++generation_;
     running_ = true;
-    bandStatus_->setText(QString("Tolerance band: %1 trials running…").arg(c.trials));
+    bandStatus_->setText(
+        QString("Tolerance band: %1 trials running…").arg(curves.bandOptions.trials));
     bandClock_.start();
-    bandThread_ = std::jthread(
-        [this, circuit, frequencies, options, generation](const std::stop_token& stop) {
+    bandThread_ =
+        std::jthread([this, circuit = curves.band, frequencies = study_->frequencies,
+                      options = curves.bandOptions, generation](const std::stop_token& stop) {
+            yieldToTheWindows();
             ToleranceBand band;
             QString error;
             try {
@@ -396,12 +372,11 @@ void BuildWindow::bandFinished(std::uint64_t generation, ToleranceBand band, con
         return;
     }
     band_ = std::move(band);
-    overlay_->showBand(*band_, frequencies_);
-    showSummary(true);
-    const BuildChoices c = choices();
+    overlay_->showBand(*band_, study_->frequencies);
+    showSummary();
     bandStatus_->setText(QString("Tolerance band: %1 trials, seed %2, %3 ms")
                              .arg(band_->trials)
-                             .arg(c.seed)
+                             .arg(study_->curves->bandOptions.seed)
                              .arg(bandMilliseconds_));
     Q_EMIT bandShown();
 }

@@ -14,12 +14,7 @@
 #include <vector>
 
 #include "engine/topologies.h"
-#include "studies/band_summary.h"
-#include "studies/build_table.h"
-#include "studies/cascade_response.h"
-#include "studies/compensation.h"
-#include "studies/designators.h"
-#include "studies/standard_build.h"
+#include "studies/build_study.h"
 #include "studies/tolerance_band.h"
 #include "ui/build/build_choices.h"
 #include "ui/build/opamp_group.h"
@@ -46,7 +41,8 @@ struct TabDesign;
 // (or, on the passive tab, the connection) chosen. Follows the tab's "Calc"s
 // while it is shown; the band is computed on other threads, and a newer
 // design or choice cancels the one running. While it is shown it draws the
-// standard-value response and the band on the tab's own charts.
+// standard-value response and the band on the tab's own charts. What it
+// shows is one study (studyBuild) of the tab's design and document.
 class BuildWindow : public QWidget {
     Q_OBJECT
 
@@ -58,12 +54,13 @@ class BuildWindow : public QWidget {
 
     TopologyKind topology() const { return topology_; }
     BuildChoices choices() const;
-    ChosenModel model() const;
     // The table and the summary as "Copy" puts them on the clipboard.
     QString tableText() const;
     // The SPICE netlist of the tab's last design with these choices, or why
-    // there is none (see buildNetlist).
+    // there is none (see buildNetlist). Written anew on every call.
     std::variant<std::string, QString> netlist() const;
+    // Whether netlist() gives one, without writing it.
+    bool netlistReady() const;
 
     // The last band that came back and how long it took, wall time from the
     // start of its computation until it was handed to this window.
@@ -87,14 +84,14 @@ class BuildWindow : public QWidget {
   private:
     void refresh();
     void showNothing(const QString& status);
+    void showStudy(const TabDesign& design, const BuildStudy& study);
     void fillTable();
-    void startBand(const BandCircuit& circuit, const std::vector<double>& frequencies);
+    void showCompensation();
+    void startBand(const BuildCurves& curves);
     void bandFinished(std::uint64_t generation, ToleranceBand band, const QString& error);
     void cancelBand();
-    void showSummary(bool withTrials);
-    void showPaper(const TabDesign& design, const StandardBuild& build, const BuildChoices& c,
-                   const CircuitDesignators& designators);
-    void showCompensation(const DesignParts& exact, const CircuitDesignators& designators);
+    void showSummary();
+    void circuitEdited(bool shown);
 
     TabFeed& feed_;
     TopologyKind topology_;
@@ -115,18 +112,10 @@ class BuildWindow : public QWidget {
     PaperExports* exports_;
     QPushButton* saveNetlist_;
 
-    // What the table and summary show now.
-    std::vector<BuildTableRow> rows_;
+    // What is shown: the last study, none before a design that completed,
+    // and the summary as "Copy" takes it.
+    std::optional<BuildStudy> study_;
     std::string summaryText_;
-    std::string qualityMover_;
-    FactoredCascade exactCascade_;
-    FactoredCascade standardCascade_;
-    CircuitModel model_;
-    std::vector<OpAmpStageRow> opAmpRows_;
-    std::optional<Compensation> compensation_;
-    std::string compensationText_;
-    std::vector<double> frequencies_;
-    double fc_ = 0;
 
     std::optional<ToleranceBand> band_;
     qint64 bandMilliseconds_ = 0;

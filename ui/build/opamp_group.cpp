@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "studies/termination_fields.h"
 #include "ui/build/build_controls.h"
 #include "ui/tab_feed/tab_feed.h"
 
@@ -50,24 +49,13 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
             "Move each stage's parts so that its fn and Q with this op-amp are exactly the "
             "design's; the standard values round the compensated parts.");
         layout->addWidget(compensate_, 0, 2);
-        connect(compensate_, &QCheckBox::toggled, this, [this] {
-            Q_EMIT edited();
-            if (asBuilt_->isChecked()) {
-                Q_EMIT changed();
-            }
-        });
-        addField("Gbw", "GBW", &CircuitDocument::gbw, readGbwField);
-        addField("DcGain", "A0 (dB)", &CircuitDocument::dcGainDb, readDcGainField);
-        addField("InputCapacitance", "Input capacitance (pF)", &CircuitDocument::inputCapacitancePf,
-                 readInputCapacitanceField);
-    } else {
-        addField("SourceResistance", "Source", &CircuitDocument::sourceResistance,
-                 readSourceResistanceField);
-        addField("LoadResistance", "Load", &CircuitDocument::loadResistance,
-                 readLoadResistanceField);
+        connect(compensate_, &QCheckBox::toggled, this,
+                [this] { Q_EMIT edited(asBuilt_->isChecked()); });
+    }
+    for (const CircuitField& field : circuitFields(topology)) {
+        addField(field);
     }
     showCircuit(feed.document(topology).circuit);
-    showProblems();
 
     const auto enableFields = [this] {
         for (const Field& field : fields_) {
@@ -80,8 +68,7 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
     enableFields();
     connect(asBuilt_, &QRadioButton::toggled, this, [this, enableFields] {
         enableFields();
-        Q_EMIT edited();
-        Q_EMIT changed();
+        Q_EMIT edited(true);
     });
 }
 
@@ -105,64 +92,24 @@ void OpAmpGroup::showCircuit(const CircuitDocument& c) {
     (c.asBuilt ? asBuilt_ : asDesigned_)->setChecked(true);
 }
 
-void OpAmpGroup::addField(const char* name, const QString& label,
-                          std::string CircuitDocument::*text, Reader read) {
+void OpAmpGroup::addField(const CircuitField& field) {
     auto* layout = static_cast<QGridLayout*>(this->layout());
     const int row = layout->rowCount();
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(name);
-    QLabel* problem = wrappedLabel(*this, (QByteArray(name) + "Problem").constData());
-    layout->addWidget(new QLabel(label, this), row, 0);
+    edit->setObjectName(field.name);
+    QLabel* problem = wrappedLabel(*this, (QByteArray(field.name) + "Problem").constData());
+    layout->addWidget(new QLabel(qText(field.label), this), row, 0);
     layout->addWidget(edit, row, 1);
     layout->addWidget(problem, row, 2);
-    fields_.push_back({edit, problem, read, text});
-    connect(edit, &QLineEdit::textChanged, this, [this] {
-        showProblems();
-        Q_EMIT edited();
-        // An unused field changes nothing that is shown.
-        if (asBuilt_->isChecked()) {
-            Q_EMIT changed();
-        }
-    });
+    fields_.push_back({edit, problem, field.text});
+    // An unused field changes nothing that is shown but its problem.
+    connect(edit, &QLineEdit::textChanged, this, [this] { Q_EMIT edited(asBuilt_->isChecked()); });
 }
 
-FieldReading OpAmpGroup::reading(const Field& field) const {
-    return field.read(field.edit->text().toStdString(), feed_.decimalSeparator());
-}
-
-void OpAmpGroup::showProblems() {
-    for (const Field& field : fields_) {
-        field.problem->setText(qText(reading(field).problem));
+void OpAmpGroup::showProblems(const std::vector<std::string>& problems) {
+    for (std::size_t i = 0; i < fields_.size() && i < problems.size(); ++i) {
+        fields_[i].problem->setText(qText(problems[i]));
     }
-}
-
-ChosenModel OpAmpGroup::model() const {
-    CircuitModel model;
-    if (asDesigned_->isChecked()) {
-        return {model, {}};
-    }
-    std::vector<double> values;
-    for (const Field& field : fields_) {
-        const FieldReading r = reading(field);
-        if (!r.value) {
-            return {std::nullopt, qText(r.problem)};
-        }
-        values.push_back(*r.value);
-    }
-    if (hasOpAmp(topology_)) {
-        model.opAmp = {OpAmpKind::Real, values[0], values[1], values[2]};
-    } else {
-        model.loadedSections = true;
-        model.termination = {values[0], values[1]};
-    }
-    return {model, {}, compensate_ != nullptr && compensate_->isChecked()};
-}
-
-std::optional<Compensation> chosenCompensation(const TabDesign& design, const ChosenModel& chosen) {
-    if (!chosen.compensate || !chosen.model || !design.parts) {
-        return std::nullopt;
-    }
-    return compensateDesign(*design.parts, design.method, chosen.model->opAmp);
 }
 
 }  // namespace tessaron

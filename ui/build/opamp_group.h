@@ -3,18 +3,12 @@
 #pragma once
 
 #include <QGroupBox>
-#include <QString>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "document/tab_document.h"
 #include "engine/topologies.h"
-#include "studies/circuit_model.h"
-#include "studies/compensation.h"
-#include "studies/opamp_model.h"
-#include "ui/tab_feed/tab_design.h"
+#include "studies/circuit_fields.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,20 +19,6 @@ namespace tessaron {
 
 class TabFeed;
 
-// The circuit the Build window's curve and band are of, or why there is
-// none: the first reason a field gives while the circuit needs it.
-struct ChosenModel {
-    std::optional<CircuitModel> model;
-    QString problem;
-    // "Compensate" with the real op-amp: the parts are compensated for it
-    // before anything is rounded, drawn or written.
-    bool compensate = false;
-};
-
-// The design's compensation for the chosen op-amp, or none where it is not
-// chosen, the model cannot be used or the design stopped.
-std::optional<Compensation> chosenCompensation(const TabDesign& design, const ChosenModel& chosen);
-
 // "Op-amp" on the active tabs: the ideal op-amp the design assumes, or a real
 // one of the GBW, A0 and input capacitance typed in. "Circuit" on the passive
 // tab: the sections taken one by one as if buffered, as the tab's own curve
@@ -46,7 +26,7 @@ std::optional<Compensation> chosenCompensation(const TabDesign& design, const Ch
 // a load resistance. With "Real", "Compensate" moves each stage's parts so
 // that its fn and Q with that op-amp are the design's. Each field says beside it why its text
 // cannot be used; the fields count only with the second choice, so the first is always exactly the
-// design's own curve.
+// design's own curve. The window gives it the problems to show.
 class OpAmpGroup : public QGroupBox {
     Q_OBJECT
 
@@ -54,30 +34,25 @@ class OpAmpGroup : public QGroupBox {
     // Shows the choices and texts of the tab's document.
     OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topology);
 
-    ChosenModel model() const;
     // The choices and texts as they stand, over the tab's document.
     CircuitDocument circuit() const;
     void showCircuit(const CircuitDocument& circuit);
+    // One per field (CircuitReading::fieldProblems), beside it.
+    void showProblems(const std::vector<std::string>& problems);
 
   Q_SIGNALS:
-    // What is shown changes.
-    void changed();
-    // Any choice or text changed, whether or not it is used.
-    void edited();
+    // Any choice or text changed; `shown` where that changes what the
+    // window shows beyond the fields' problems (an unused field does not).
+    void edited(bool shown);
 
   private:
-    using Reader = FieldReading (*)(std::string_view, std::string_view);
     struct Field {
         QLineEdit* edit;
         QLabel* problem;
-        Reader read;
         std::string CircuitDocument::*text;
     };
 
-    void addField(const char* name, const QString& label, std::string CircuitDocument::*text,
-                  Reader read);
-    FieldReading reading(const Field& field) const;
-    void showProblems();
+    void addField(const CircuitField& field);
 
     const TabFeed& feed_;
     TopologyKind topology_;

@@ -145,14 +145,37 @@ void linkKeyAxes(QCustomPlot& first, QCustomPlot& second) {
     // stops that echo before it comes back.
     auto handingOver = std::make_shared<bool>(false);
     const auto follow = [handingOver](QCustomPlot& follower) {
-        return [handingOver, &follower](const QCPRange& range) {
+        // The follower is drawn again on the next turn of the event loop, and
+        // only where its range then is not the one it was last drawn with: a
+        // chart scaling itself hands the other one a passing range before its
+        // last, and the other one may well be drawn with that last already.
+        struct Drawn {
+            QCPRange range;
+            bool checkDue = false;
+        };
+        auto drawn = std::make_shared<Drawn>();
+        QObject::connect(&follower, &QCustomPlot::afterReplot, &follower,
+                         [drawn, &follower] { drawn->range = follower.xAxis->range(); });
+        return [handingOver, drawn, &follower](const QCPRange& range) {
             if (*handingOver || follower.xAxis->range() == range) {
                 return;
             }
             *handingOver = true;
             follower.xAxis->setRange(range);
             *handingOver = false;
-            follower.replot(QCustomPlot::rpQueuedReplot);
+            if (drawn->checkDue) {
+                return;
+            }
+            drawn->checkDue = true;
+            QMetaObject::invokeMethod(
+                &follower,
+                [drawn, &follower] {
+                    drawn->checkDue = false;
+                    if (follower.xAxis->range() != drawn->range) {
+                        follower.replot();
+                    }
+                },
+                Qt::QueuedConnection);
         };
     };
     const auto rangeChanged = QOverload<const QCPRange&>::of(&QCPAxis::rangeChanged);

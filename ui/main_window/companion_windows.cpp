@@ -145,7 +145,7 @@ BuildWindow& CompanionWindows::showBuild(TopologyKind topology) {
 void CompanionWindows::addNetlistItem(QMenu& menu, TopologyKind topology) {
     QAction* item = menu.addAction(tr("Save SPICE Netlist…"), this,
                                    [this, topology] { saveNetlist(topology); });
-    item->setEnabled(std::holds_alternative<std::string>(buildWindow(topology).netlist()));
+    item->setEnabled(buildWindow(topology).netlistReady());
 }
 
 void CompanionWindows::saveNetlist(TopologyKind topology) {

@@ -54,33 +54,56 @@ SchematicView::SchematicView(QWidget* parent) : QScrollArea(parent), canvas_(new
 void SchematicView::showDrawing(TopologyKind topology, std::vector<ShownPart> parts) {
     drawing_ = Drawing{topology, std::move(parts)};
     message_.clear();
-    fit();
+    refit();
 }
 
 void SchematicView::showMessage(const QString& text) {
     drawing_.reset();
     fitted_ = {};
     message_ = text;
-    fit();
+    refit();
+}
+
+const FittedScene& SchematicView::fitted() const {
+    if (fitDue_) {
+        fit();
+    }
+    return fitted_;
 }
 
 void SchematicView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    fit();
+    refit();
+}
+
+void SchematicView::showEvent(QShowEvent* event) {
+    if (fitDue_) {
+        fit();
+    }
+    QScrollArea::showEvent(event);
+}
+
+void SchematicView::refit() {
+    if (isVisible()) {
+        fit();
+    } else {
+        fitDue_ = true;
+    }
 }
 
 void SchematicView::changeEvent(QEvent* event) {
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         font_ = drawingFont(font());
-        fit();
+        refit();
     }
 }
 
 // Laid out for the view without its scroll bars; a drawing that scrolls down
 // is laid out again for the width the vertical bar leaves. Texts stay at
 // least kSmallestText pixels high, or the view scrolls.
-void SchematicView::fit() {
+void SchematicView::fit() const {
+    fitDue_ = false;
     constexpr double kSmallestText = 9;
     const QSize view = maximumViewportSize();
     QSize room = view;

@@ -17,7 +17,8 @@ namespace tessaron {
 // The whole cascade drawn with its designators and values, painted afresh
 // from the scene on every paint: laid out again whenever the view's size
 // changes, so that rows wrap and the drawing fits the view, and scrolled
-// when fitting would make its texts too small to read.
+// when fitting would make its texts too small to read. Hidden (behind
+// another tab), it lays the drawing out only when it is shown or asked for.
 class SchematicView : public QScrollArea {
     Q_OBJECT
 
@@ -31,13 +32,14 @@ class SchematicView : public QScrollArea {
 
     bool hasDrawing() const { return drawing_.has_value(); }
     // What is painted now (only with a drawing) and the font it is measured in.
-    const FittedScene& fitted() const { return fitted_; }
+    const FittedScene& fitted() const;
     const QFont& sceneFont() const { return font_; }
     const QString& message() const { return message_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     class Canvas;
@@ -45,11 +47,15 @@ class SchematicView : public QScrollArea {
         TopologyKind topology;
         std::vector<ShownPart> parts;
     };
-    void fit();
+    // Now where it is shown, else when it is.
+    void refit();
+    void fit() const;
 
     Canvas* canvas_;
     std::optional<Drawing> drawing_;
-    FittedScene fitted_;
+    // Laid out for the view's size, unless `fitDue_`.
+    mutable FittedScene fitted_;
+    mutable bool fitDue_ = false;
     QFont font_;
     QString message_;
 };

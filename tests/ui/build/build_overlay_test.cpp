@@ -107,6 +107,30 @@ TEST_F(BuildWindowTest, ACalcTakesTheLastCurveOffUntilTheWindowFollows) {
     EXPECT_NE(findSeries(gain, BuildOverlay::kStandardSeries), nullptr);
 }
 
+// A chart of 10,000 points is drawn once for the "Calc"'s points and once
+// for the window's curve, not again for replots asked for on the way (the
+// linked axes, the curve taken off when the "Calc" starts).
+TEST_F(BuildWindowTest, ACalcDrawsEachChartOnceForItsPointsAndOnceForTheCurve) {
+    const BuildTab& sk = kTabs[1];
+    calc(sk, "1000", sk.first0);
+    BuildWindow& build = window->companions().showBuild(sk.topology);
+    // A band that does not come back while the draws are counted.
+    build.findChild<QSpinBox*>("Trials")->setValue(kMostTrials);
+    QCoreApplication::processEvents();
+    QCustomPlot& gain = chart(*window, sk.form().gain.chart);
+    QCustomPlot& phase = chart(*window, sk.form().phase.chart);
+    QSignalSpy gainDraws(&gain, &QCustomPlot::afterReplot);
+    QSignalSpy phaseDraws(&phase, &QCustomPlot::afterReplot);
+    edit(sk.form().fc).setText("2000");
+    click(sk.form().calc);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(build.bandRunning());
+    EXPECT_NE(findSeries(gain, BuildOverlay::kStandardSeries), nullptr);
+    EXPECT_EQ(gainDraws.count(), 2);
+    EXPECT_EQ(phaseDraws.count(), 2);
+}
+
 TEST_F(BuildWindowTest, TheMainWindowsReportAndPointsStayTheSame) {
     for (const BuildTab& t : kTabs) {
         SCOPED_TRACE(t.caption);

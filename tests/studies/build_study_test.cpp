@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/build_study.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/coefficient_tables.h"
+#include "studies/size_design.h"
+#include "tests/support/design_at_1khz.h"
+
+namespace tessaron {
+namespace {
+
+// Chebyshev order 4 at 1 kHz as a run sizes it: multiple-feedback "Fix Rx"
+// 10 kΩ, Sallen-Key "Fix R" 10 kΩ, passive "Fix C" 10 nF.
+DesignParts chebyshev4(TopologyKind topology) {
+    CoefficientTables tables;
+    tables.Fill();
+    return sizeDesign(tables, topology, testing::requestAt1kHz(),
+                      topology == kindOf<Passive> ? 2 : 1, Chebyshev, 4);
+}
+
+struct StudyCase {
+    const char* name;
+    TopologyKind topology;
+    CircuitDocument circuit;
+    Series capacitors;
+    // One per field: whether it says why its text cannot be used.
+    std::vector<bool> fieldSaysWhy;
+    bool drawn;  // curves, a summary and a band to run
+    bool compensated;
+    std::size_t opAmpRows;
+    // What the status starts with; empty where it says nothing.
+    std::string statusStart;
+};
+
+CircuitDocument opAmp(bool asBuilt, const char* gbw, bool compensate = false) {
+    CircuitDocument c = CircuitDocument::defaults();
+    c.asBuilt = asBuilt;
+    c.gbw = gbw;
+    c.compensate = compensate;
+    return c;
+}
+
+CircuitDocument termination(const char* source, const char* load) {
+    CircuitDocument c = CircuitDocument::defaults();
+    c.asBuilt = true;
+    c.sourceResistance = source;
+    c.loadResistance = load;
+    return c;
+}
+
+const StudyCase kCases[] = {
+    {"ideal op-amp",
+     kindOf<MultipleFeedback>,
+     CircuitDocument::defaults(),
+     Series::E12,
+     {false, false, false},
+     true,
+     false,
+     0,
+     ""},
+    {"a GBW that cannot be read, not used",
+     kindOf<MultipleFeedback>,
+     opAmp(false, "fast"),
+     Series::E12,
+     {true, false, false},
+     true,
+     false,
+     0,
+     ""},
+    {"a GBW that cannot be read, used",
+     kindOf<MultipleFeedback>,
+     opAmp(true, "fast"),
+     Series::E12,
+     {true, false, false},
+     false,
+     false,
+     0,
+     "The gain-bandwidth product"},
+    {"a real op-amp",
+     kindOf<SallenKey>,
+     opAmp(true, "1 MHz"),
+     Series::E24,
+     {false, false, false},
+     true,
+     false,
+     2,
+     ""},
+    {"a real op-amp compensated for",
+     kindOf<MultipleFeedback>,
+     opAmp(true, "1 MHz", true),
+     Series::Exact,
+     {false, false, false},
+     true,
+     true,
+     2,
+     ""},
+    {"compensation without the real op-amp",
+     kindOf<MultipleFeedback>,
+     opAmp(false, "1 MHz", true),
+     Series::E12,
+     {false, false, false},
+     true,
+     false,
+     0,
+     ""},
+    {"connected sections",
+     kindOf<Passive>,
+     termination("600", "10k"),
+     Series::E12,
+     {false, false},
+     true,
+     false,
+     0,
+     ""},
+    {"a load of nothing",
+     kindOf<Passive>,
+     termination("600", "0"),
+     Series::E12,
+     {false, true},
+     false,
+     false,
+     0,
+     "The load resistance"},
+};
+
+TEST(BuildStudy, ReturnsWhatTheWindowShowsForTheDesignAndChoices) {
+    for (const StudyCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DesignParts parts = chebyshev4(c.topology);
+        BuildChoices choices;
+        choices.series.capacitors = c.capacitors;
+        const BuildStudy study = studyBuild(parts, 1, choices, c.circuit, ".");
+        const CircuitReading& reading = study.built.circuit;
+        ASSERT_EQ(reading.fieldProblems.size(), c.fieldSaysWhy.size());
+        for (std::size_t i = 0; i < c.fieldSaysWhy.size(); ++i) {
+            EXPECT_EQ(!reading.fieldProblems[i].empty(), c.fieldSaysWhy[i]) << i;
+        }
+        EXPECT_EQ(study.curves.has_value(), c.drawn);
+        EXPECT_EQ(!study.summary.empty(), c.drawn);
+        EXPECT_EQ(study.built.compensation.has_value(), c.compensated);
+        EXPECT_EQ(!study.compensationRows.empty(), c.compensated);
+        EXPECT_EQ(study.opAmpRows.size(), c.opAmpRows);
+        EXPECT_EQ(study.status.substr(0, c.statusStart.size()), c.statusStart);
+        EXPECT_EQ(study.status.empty(), c.statusStart.empty());
+        // Every part and each stage's fn and Q, and with the real op-amp
+        // its fn, Q and minimum GBW again.
+        const std::size_t perStage = partSpecs(c.topology).size() + 2 + (c.opAmpRows ? 3 : 0);
+        EXPECT_EQ(study.rows.size(), perStage * 2);
+        EXPECT_EQ(study.shownParts.size(), parts.values.size());
+        EXPECT_EQ(study.sensitivityRows.size(), parts.values.size());
+        if (c.drawn) {
+            EXPECT_EQ(study.curves->band.values, study.built.build.chosenValues);
+            EXPECT_EQ(study.curves->standardResponse.curves.gainDb.size(),
+                      parts.frequencies.size());
+            // The summary names the part that moves Q most, and what was
+            // compensated.
+            EXPECT_NE(study.summary.find(study.qualityMover), std::string::npos);
+            EXPECT_NE(study.summary.find(study.compensationText), std::string::npos);
+        }
+        // The cheap check says what writing the netlist says.
+        const auto netlist = builtNetlist(parts, study.built);
+        EXPECT_EQ(study.netlistProblem.has_value(),
+                  std::holds_alternative<NetlistRefusal>(netlist));
+        if (study.netlistProblem) {
+            EXPECT_EQ(*study.netlistProblem, std::get<NetlistRefusal>(netlist).reason);
+        }
+    }
+}
+
+// Compensated parts are what the series round: with "Exact" they are built
+// at the compensated values, not the design's.
+TEST(BuildStudy, TheSeriesRoundTheCompensatedParts) {
+    const DesignParts parts = chebyshev4(kindOf<MultipleFeedback>);
+    BuildChoices exact;
+    exact.series = {Series::Exact, Series::Exact};
+    const BuildStudy study = studyBuild(parts, 1, exact, opAmp(true, "100k", true), ".");
+    ASSERT_TRUE(study.built.compensation.has_value());
+    EXPECT_EQ(study.built.build.chosenValues, study.built.compensation->design.values);
+    EXPECT_NE(study.built.build.chosenValues, parts.values);
+}
+
+// The band's summary adds the trials' figures to the one shown before.
+TEST(BuildStudy, TheSummaryWithTheBandAddsTheTrials) {
+    const DesignParts parts = chebyshev4(kindOf<SallenKey>);
+    const BuildStudy study = studyBuild(parts, 1, BuildChoices{}, CircuitDocument::defaults(), ",");
+    ASSERT_TRUE(study.curves.has_value());
+    BandOptions options = study.curves->bandOptions;
+    options.trials = 20;
+    const ToleranceBand band = toleranceBand(study.curves->band, study.frequencies, options);
+    const std::string withBand = buildSummary(study, &band, ",");
+    EXPECT_EQ(buildSummary(study, nullptr, ","), study.summary);
+    EXPECT_NE(withBand, study.summary);
+    EXPECT_NE(withBand.find("trials"), std::string::npos) << withBand;
+}
+
+}  // namespace
+}  // namespace tessaron

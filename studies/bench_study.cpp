@@ -6,34 +6,16 @@
 #include <cmath>
 
 #include "studies/csv_field.h"
+#include "studies/engineering_text.h"
 #include "studies/noise_study.h"
 #include "studies/printed_text.h"
 #include "studies/quantity_text.h"
-#include "studies/si_prefixes.h"
 
 namespace tessaron {
 namespace {
 
 constexpr QuantityForm kCelsiusForm{"°C", false};
 constexpr QuantityForm kVoltForm{"V", true};
-
-// A value with three significant digits and the SI prefix that keeps it
-// between 1 and 1000: "12.3 µV", "1.59 kHz".
-std::string siText(double value, std::string_view unit, std::string_view separator) {
-    int power = 0;
-    if (value != 0 && std::isfinite(value)) {
-        power =
-            std::clamp(static_cast<int>(std::floor(std::log10(std::abs(value)) / 3)) * 3, -24, 24);
-    }
-    double mantissa = value / std::pow(10.0, power);
-    // 999.7 would print as 1e+03.
-    if (std::abs(mantissa) >= 999.5 && power < 24) {
-        power += 3;
-        mantissa /= 1000;
-    }
-    return printed(separator, "%.3g", mantissa) + " " +
-           std::string(siPrefixSymbol(power).value_or("")) + std::string(unit);
-}
 
 std::string percentText(double fraction, std::string_view separator) {
     return printed(separator, "%.1f %%", 100 * fraction);
@@ -104,9 +86,9 @@ Fields readFields(const BenchTexts& texts, const BuiltCircuit& circuit, std::str
         if (!(band.highHz > band.lowHz)) {
             std::string& problem = highBlank ? problems.bandLow : problems.bandHigh;
             problem = highBlank ? "The band's low end must be below its high end, " +
-                                      siText(band.highHz, "Hz", separator) + " (10 fc)."
+                                      figureText(band.highHz, "Hz", separator) + " (10 fc)."
                                 : "The band's high end must be above its low end, " +
-                                      siText(band.lowHz, "Hz", separator) + ".";
+                                      figureText(band.lowHz, "Hz", separator) + ".";
             f.bandReads = false;
         } else {
             f.band = band;
@@ -134,13 +116,13 @@ BenchCurve drawable(std::string name, std::span<const double> frequencies,
 
 std::string atText(const LevelPeak& peak, std::string_view unit, double scale,
                    std::string_view separator) {
-    return siText(peak.value * scale, unit, separator) + " at " +
-           siText(peak.frequencyHz, "Hz", separator);
+    return figureText(peak.value * scale, unit, separator) + " at " +
+           figureText(peak.frequencyHz, "Hz", separator);
 }
 
 std::string optionalText(const std::optional<double>& value, std::string_view unit,
                          std::string_view separator, std::string_view prefix = "") {
-    return value ? std::string(prefix) + siText(*value, unit, separator) : "not given";
+    return value ? std::string(prefix) + figureText(*value, unit, separator) : "not given";
 }
 
 std::vector<MarginRow> marginRows(const SignalLevelStudy& levels, const OpAmpSwing& swing,
@@ -150,7 +132,7 @@ std::vector<MarginRow> marginRows(const SignalLevelStudy& levels, const OpAmpSwi
     std::vector<MarginRow> rows;
     for (const OpAmpLevel& op : levels.opAmps) {
         const auto margin = [&](const std::optional<double>& m, std::string_view unit) {
-            return m ? siText(*m, unit, separator) : std::string();
+            return m ? figureText(*m, unit, separator) : std::string();
         };
         std::optional<double> slewMargin;
         if (swing.slewRate) {
@@ -165,13 +147,13 @@ std::vector<MarginRow> marginRows(const SignalLevelStudy& levels, const OpAmpSwi
         rows.push_back(
             {op.designator, "Slew rate",
              printed(separator, "%.3g", op.slewNeeded.value * kPerMicrosecond) + " V/µs at " +
-                 siText(op.slewNeeded.frequencyHz, "Hz", separator),
+                 figureText(op.slewNeeded.frequencyHz, "Hz", separator),
              swing.slewRate
                  ? printed(separator, "%.3g", *swing.slewRate * kPerMicrosecond) + " V/µs"
                  : "not given",
              slewMargin ? printed(separator, "%.3g", *slewMargin) + " V/µs" : "", op.slew});
         rows.push_back({op.designator, "Full-power bandwidth",
-                        "for " + siText(op.output.value, "V", separator) + " peak",
+                        "for " + figureText(op.output.value, "V", separator) + " peak",
                         optionalText(op.fullPowerBandwidthHz, "Hz", separator), "", op.slew});
     }
     return rows;
@@ -180,7 +162,7 @@ std::vector<MarginRow> marginRows(const SignalLevelStudy& levels, const OpAmpSwi
 std::vector<ShareRow> shareRows(const NoiseStudy& noise, std::string_view separator) {
     std::vector<ShareRow> rows;
     for (const NoiseShare& share : noise.shares) {
-        rows.push_back({share.name, siText(std::sqrt(share.squaredVolts), "V", separator),
+        rows.push_back({share.name, figureText(std::sqrt(share.squaredVolts), "V", separator),
                         percentText(share.fraction, separator)});
     }
     return rows;
@@ -214,9 +196,9 @@ std::string tablesCsv(std::span<const MarginRow> margins, std::span<const ShareR
 }
 
 std::string noiseSummary(const NoiseStudy& noise, std::string_view separator) {
-    std::string text = "Output noise from " + siText(noise.band.lowHz, "Hz", separator) + " to " +
-                       siText(noise.band.highHz, "Hz", separator) + ": " +
-                       siText(noise.rmsVolts, "V", separator) + " RMS";
+    std::string text = "Output noise from " + figureText(noise.band.lowHz, "Hz", separator) +
+                       " to " + figureText(noise.band.highHz, "Hz", separator) + ": " +
+                       figureText(noise.rmsVolts, "V", separator) + " RMS";
     if (!noise.shares.empty()) {
         text += "; the largest source is " + noise.largest + " (" +
                 percentText(noise.shares.front().fraction, separator) + ")";
@@ -242,8 +224,9 @@ std::string levelSummary(const SignalLevelStudy& levels, std::string_view separa
             : "The dynamic range needs the noise and how far the outputs may swing: the rails "
               "and the output headrooms.";
     if (levels.largestInputAmplitude) {
-        text += " The input may reach " + siText(*levels.largestInputAmplitude, "V", separator) +
-                " peak before " + levels.firstToClip + "'s output clips.";
+        text += " The input may reach " +
+                figureText(*levels.largestInputAmplitude, "V", separator) + " peak before " +
+                levels.firstToClip + "'s output clips.";
     } else if (!levels.opAmps.empty()) {
         text +=
             " How large the input may be before an output clips needs the rails and the "

@@ -2,6 +2,7 @@
 
 #include "studies/engineering_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -76,6 +77,25 @@ std::string engineeringText(const StandardValue& value, std::string_view unit,
     const int point = static_cast<int>(d.digits.size()) + d.exponent - group;
     return placePoint(d.digits, point, decimalSeparator) + " " + std::string(*prefix) +
            std::string(unit);
+}
+
+std::string figureText(double value, std::string_view unit, std::string_view decimalSeparator) {
+    if (!std::isfinite(value)) {
+        return unshowableNumberText(value);
+    }
+    int power = 0;
+    if (value != 0) {
+        power = std::clamp(floorDiv3(static_cast<int>(std::floor(std::log10(std::abs(value))))) * 3,
+                           kSiPrefixes.front().power, kSiPrefixes.back().power);
+    }
+    double mantissa = value / std::pow(10.0, power);
+    // 999.7 would print as 1e+03.
+    if (std::abs(mantissa) >= 999.5 && power < kSiPrefixes.back().power) {
+        power += 3;
+        mantissa /= 1000;
+    }
+    return printed(decimalSeparator, "%.3g", mantissa) + " " +
+           std::string(siPrefixSymbol(power).value_or("")) + std::string(unit);
 }
 
 }  // namespace tessaron

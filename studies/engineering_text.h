@@ -18,4 +18,10 @@ namespace tessaron {
 std::string engineeringText(const StandardValue& value, std::string_view unit,
                             std::string_view decimalSeparator = ".");
 
+// A figure to three significant digits with the SI prefix that keeps it
+// between 1 and 1000: "12.3 µV", "1.59 kHz", "-3.5 V"; beyond z and Z the
+// number takes its power of ten as printf writes it. Not finite: in words
+// (unshowableNumberText).
+std::string figureText(double value, std::string_view unit, std::string_view decimalSeparator);
+
 }  // namespace tessaron

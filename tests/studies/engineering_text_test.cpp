@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <vector>
 
 namespace tessaron {
@@ -48,6 +47,29 @@ TEST(EngineeringText, AKeptValueThatIsNotFiniteSaysSoInWords) {
 
 TEST(EngineeringText, UsesTheGivenDecimalSeparator) {
     EXPECT_EQ(engineeringText({56, -10, 5.6e-9}, "F", ","), "5,6 nF");
+}
+
+TEST(FigureText, ThreeDigitsWithThePrefixThatKeepsThemBelowAThousand) {
+    struct Case {
+        double value;
+        const char* separator;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {12.34e-6, ".", "12.3 µV"},
+        {1590, ",", "1,59 kV"},
+        {-3.5, ".", "-3.5 V"},
+        {0, ".", "0 V"},
+        // Rounds up into the next prefix rather than to "1e+03 V".
+        {999.7, ".", "1 kV"},
+        // Beyond Z the number itself grows.
+        {2e25, ".", "2e+04 ZV"},
+        {3e-25, ".", "0.0003 zV"},
+        {std::numeric_limits<double>::quiet_NaN(), ".", "cannot be shown: is not a number"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(figureText(c.value, "V", c.separator), c.text) << c.value;
+    }
 }
 
 }  // namespace

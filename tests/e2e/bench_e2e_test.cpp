@@ -14,14 +14,6 @@ namespace {
 
 class BenchE2e : public WindowE2e {};
 
-void retype(QLineEdit& edit, const QString& text) {
-    QTest::mouseClick(&edit, Qt::LeftButton);
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClicks(&edit, text);
-    ASSERT_EQ(edit.text(), text);
-}
-
 TEST_P(BenchE2e, CtrlShiftNShowsEveryOpAmpsChecksAndEscapeCloses) {
     calcTheDesign();
     window_->activateWindow();

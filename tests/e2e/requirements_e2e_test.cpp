@@ -12,14 +12,6 @@
 namespace tessaron::e2e {
 namespace {
 
-void retype(QLineEdit& edit, const QString& text) {
-    QTest::mouseClick(&edit, Qt::LeftButton);
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClicks(&edit, text);
-    ASSERT_EQ(edit.text(), text);
-}
-
 TEST_P(WindowE2e, CtrlShiftRThenTypedRequirementsAndUseDesignTheRowOnTheTab) {
     setUpDesign();
     // The fields of the tab take Ctrl+E for themselves; the shortcut must

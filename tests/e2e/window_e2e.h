@@ -46,6 +46,15 @@ class WindowE2e : public ::testing::TestWithParam<TabUnderTest> {
         return *widget;
     }
 
+    // A companion window's field emptied and typed into as a user would.
+    static void retype(QLineEdit& edit, const QString& text) {
+        QTest::mouseClick(&edit, Qt::LeftButton);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClicks(&edit, text);
+        ASSERT_EQ(edit.text(), text);
+    }
+
     static void clickTab(QTabWidget& notebook, int index) {
         QTabBar* bar = notebook.tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());

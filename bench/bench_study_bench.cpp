@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/filled_tables.h"
-#include "studies/bench_study.h"
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
+#include "studies/views/bench_study.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

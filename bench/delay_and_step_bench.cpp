@@ -9,8 +9,8 @@
 
 #include "analysis/frequency_grid.h"
 #include "bench/filled_tables.h"
-#include "studies/delay_and_step.h"
-#include "studies/step_response.h"
+#include "studies/responses/delay_and_step.h"
+#include "studies/responses/step_response.h"
 #include "tests/cascades.h"
 
 namespace tessaron {

@@ -7,8 +7,8 @@
 
 #include "bench/filled_tables.h"
 #include "engine/design_parts.h"
-#include "studies/noise_study.h"
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
+#include "studies/signals/noise_study.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

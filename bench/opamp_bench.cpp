@@ -7,12 +7,12 @@
 
 #include "bench/filled_tables.h"
 #include "engine/design_parts.h"
-#include "studies/circuit_model.h"
-#include "studies/compensation.h"
-#include "studies/minimum_gbw.h"
-#include "studies/size_design.h"
-#include "studies/standard_build.h"
-#include "studies/tolerance_band.h"
+#include "studies/build/standard_build.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/circuit/compensation.h"
+#include "studies/circuit/minimum_gbw.h"
+#include "studies/responses/size_design.h"
+#include "studies/responses/tolerance_band.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "studies/part_sensitivity.h"
-#include "studies/scene_svg.h"
-#include "studies/schematic_layout.h"
-#include "studies/shown_values.h"
-#include "studies/size_design.h"
+#include "studies/build/part_sensitivity.h"
+#include "studies/build/shown_values.h"
+#include "studies/paper/scene_svg.h"
+#include "studies/paper/schematic_layout.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/filled_tables.h"
-#include "studies/candidate_table.h"
-#include "studies/requirements_study.h"
+#include "studies/requirements/candidate_table.h"
+#include "studies/requirements/requirements_study.h"
 
 namespace tessaron {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "mathlib/fp_guard.h"
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 #include "tests/ui/support/test_settings.h"
 #include "ui/resources/resources.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/design_parts.h"
-#include "studies/cascade_response.h"
-#include "studies/circuit_model.h"
-#include "studies/compensation.h"
-#include "studies/design_biquads.h"
-#include "studies/size_design.h"
-#include "studies/standard_build.h"
-#include "studies/tolerance_band.h"
+#include "studies/build/standard_build.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/circuit/compensation.h"
+#include "studies/responses/cascade_response.h"
+#include "studies/responses/design_biquads.h"
+#include "studies/responses/size_design.h"
+#include "studies/responses/tolerance_band.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

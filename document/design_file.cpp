@@ -6,7 +6,7 @@
 
 #include "document/json_fields.h"
 #include "document/tab_fields.h"
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
 
 namespace tessaron {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "document/json_fields.h"
-#include "studies/quantity_text.h"
+#include "studies/text/quantity_text.h"
 
 namespace tessaron {
 namespace {

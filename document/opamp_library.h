@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "studies/opamp_part_fields.h"
+#include "studies/circuit/opamp_part_fields.h"
 
 namespace tessaron {
 

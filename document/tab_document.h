@@ -9,12 +9,12 @@
 #include "engine/coefficient_tables.h"
 #include "engine/request_reader.h"
 #include "engine/topologies.h"
-#include "studies/bench_study.h"
-#include "studies/build_choices.h"
-#include "studies/e_series.h"
-#include "studies/requirements.h"
-#include "studies/standard_build.h"
-#include "studies/tolerance_band.h"
+#include "studies/build/build_choices.h"
+#include "studies/build/standard_build.h"
+#include "studies/requirements/requirements.h"
+#include "studies/responses/tolerance_band.h"
+#include "studies/values/e_series.h"
+#include "studies/views/bench_study.h"
 
 namespace tessaron {
 

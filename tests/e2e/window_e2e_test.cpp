@@ -15,7 +15,7 @@
 #include <set>
 
 #include "document/design_file.h"
-#include "studies/designators.h"
+#include "studies/circuit/designators.h"
 #include "tests/ui/support/fresh_settings.h"
 #include "ui/main_window/command_line.h"
 #include "ui/schematic/schematic_view.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/bench_study.h"
+#include "studies/views/bench_study.h"
 
 #include <gtest/gtest.h>
 

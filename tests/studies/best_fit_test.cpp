@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/best_fit.h"
+#include "studies/build/best_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "studies/circuit_model.h"
-#include "studies/design_biquads.h"
-#include "studies/standard_build.h"
+#include "studies/build/standard_build.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/responses/design_biquads.h"
 #include "tests/support/design_at_1khz.h"
 #include "tests/support/rounding_survey.h"
 

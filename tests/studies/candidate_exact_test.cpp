@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "studies/balanced_cutoff.h"
-#include "studies/candidate_table.h"
-#include "studies/design_biquads.h"
-#include "studies/size_design.h"
+#include "studies/requirements/balanced_cutoff.h"
+#include "studies/requirements/candidate_table.h"
+#include "studies/responses/design_biquads.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

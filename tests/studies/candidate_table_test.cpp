@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/candidate_table.h"
+#include "studies/requirements/candidate_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "mathlib/fp_guard.h"
-#include "studies/requirement_chart.h"
+#include "studies/requirements/requirement_chart.h"
 
 namespace tessaron {
 namespace {

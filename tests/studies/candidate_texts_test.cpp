@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/candidate_texts.h"
+#include "studies/requirements/candidate_texts.h"
 
 #include <gtest/gtest.h>
 

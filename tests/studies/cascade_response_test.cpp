@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/cascade_response.h"
+#include "studies/responses/cascade_response.h"
 
 #include <gtest/gtest.h>
 

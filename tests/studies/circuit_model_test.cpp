@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/circuit_model.h"
+#include "studies/circuit/circuit_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <complex>
 #include <numbers>
 
-#include "studies/design_biquads.h"
+#include "studies/responses/design_biquads.h"
 #include "tests/support/every_design.h"
 
 namespace tessaron {

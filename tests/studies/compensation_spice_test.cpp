@@ -9,9 +9,9 @@
 #include <string>
 #include <variant>
 
-#include "studies/compensation.h"
-#include "studies/design_biquads.h"
-#include "studies/spice_netlist.h"
+#include "studies/circuit/compensation.h"
+#include "studies/circuit/spice_netlist.h"
+#include "studies/responses/design_biquads.h"
 #include "tests/support/active_designs.h"
 #include "tests/support/ngspice_ac.h"
 

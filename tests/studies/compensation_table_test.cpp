@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/compensation_table.h"
+#include "studies/circuit/compensation_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "studies/printed_text.h"
+#include "studies/text/printed_text.h"
 #include "tests/support/active_designs.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/compensation.h"
+#include "studies/circuit/compensation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <numbers>
 #include <string>
 
-#include "studies/circuit_model.h"
-#include "studies/design_biquads.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/responses/design_biquads.h"
 #include "tests/support/active_designs.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/curve_peak.h"
+#include "studies/signals/curve_peak.h"
 
 #include <gtest/gtest.h>
 

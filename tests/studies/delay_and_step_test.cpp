@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/delay_and_step.h"
+#include "studies/responses/delay_and_step.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "analysis/frequency_grid.h"
 #include "mathlib/fp_guard.h"
 #include "mathlib/x87.h"
-#include "studies/step_response.h"
+#include "studies/responses/step_response.h"
 #include "tests/cascades.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
 
 #include <gtest/gtest.h>
 

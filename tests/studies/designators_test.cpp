@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/designators.h"
+#include "studies/circuit/designators.h"
 
 #include <gtest/gtest.h>
 

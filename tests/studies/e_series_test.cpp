@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/e_series.h"
+#include "studies/values/e_series.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/engineering_text.h"
+#include "studies/values/engineering_text.h"
 
 #include <gtest/gtest.h>
 

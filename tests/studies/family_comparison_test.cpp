@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/family_comparison.h"
+#include "studies/responses/family_comparison.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

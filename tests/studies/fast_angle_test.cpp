@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/fast_angle.h"
+#include "studies/responses/fast_angle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/group_delay.h"
+#include "studies/responses/group_delay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <complex>
 #include <numbers>
 
-#include "studies/delay_and_step.h"
+#include "studies/responses/delay_and_step.h"
 #include "tests/cascades.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/minimum_gbw.h"
+#include "studies/circuit/minimum_gbw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <tuple>
 
-#include "studies/circuit_model.h"
-#include "studies/size_design.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 #include "tests/support/every_design.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "studies/noise_study.h"
-#include "studies/spice_netlist.h"
+#include "studies/circuit/spice_netlist.h"
+#include "studies/signals/noise_study.h"
 #include "tests/support/every_design.h"
 #include "tests/support/ngspice_ac.h"
 

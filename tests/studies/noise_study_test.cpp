@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/noise_study.h"
+#include "studies/signals/noise_study.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,8 @@ TEST(NoiseStudy, BadInputsAreRefusedInWords) {
          "The op-amp's voltage noise must be a finite number, 0 or more."},
         {"in corner not a number", [&](NoiseRequest& r) { r.opAmpNoise.currentCornerHz = nan; },
          "The op-amp's current noise corner must be a finite number, 0 or more."},
-        {"no design", [&](NoiseRequest& r) { r.values = {}; }, "There is no completed design to study."},
+        {"no design", [&](NoiseRequest& r) { r.values = {}; },
+         "There is no completed design to study."},
         {"a part of zero", [&](NoiseRequest& r) { r.values = zeroPart; }, "C1 of Unit 0 is zero."},
     };
     for (const Case& c : cases) {

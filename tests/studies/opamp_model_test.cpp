@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/opamp_model.h"
+#include "studies/circuit/opamp_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/opamp_part_fields.h"
+#include "studies/circuit/opamp_part_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/coefficient_tables.h"
-#include "studies/parts_list.h"
-#include "studies/scene_svg.h"
-#include "studies/schematic_layout.h"
-#include "studies/size_design.h"
-#include "studies/spice_netlist.h"
-#include "studies/standard_build.h"
+#include "studies/build/standard_build.h"
+#include "studies/circuit/spice_netlist.h"
+#include "studies/paper/parts_list.h"
+#include "studies/paper/scene_svg.h"
+#include "studies/paper/schematic_layout.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

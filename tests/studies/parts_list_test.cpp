@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/parts_list.h"
+#include "studies/paper/parts_list.h"
 
 #include <gtest/gtest.h>
 

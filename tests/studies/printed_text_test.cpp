@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/printed_text.h"
+#include "studies/text/printed_text.h"
 
 #include <gtest/gtest.h>
 

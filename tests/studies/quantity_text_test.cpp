@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/quantity_text.h"
+#include "studies/text/quantity_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/requirements.h"
+#include "studies/requirements/requirements.h"
 
 #include <gtest/gtest.h>
 
-#include "studies/requirements_study.h"
+#include "studies/requirements/requirements_study.h"
 
 namespace tessaron {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/scene_svg.h"
+#include "studies/paper/scene_svg.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "studies/designators.h"
-#include "studies/schematic_layout.h"
+#include "studies/circuit/designators.h"
+#include "studies/paper/schematic_layout.h"
 
 namespace tessaron {
 namespace {

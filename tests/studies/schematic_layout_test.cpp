@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/schematic_layout.h"
+#include "studies/paper/schematic_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 
-#include "studies/designators.h"
-#include "studies/size_design.h"
-#include "studies/stage_drawing.h"
+#include "studies/circuit/designators.h"
+#include "studies/paper/stage_drawing.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

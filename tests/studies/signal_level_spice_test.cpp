@@ -3,7 +3,7 @@
 // Every node's amplitude against ngspice: the netlist saved for a design,
 // run as `ngspice -b design.cir`, prints |V| at each node, which the signal
 // level study must give within 1e-4 dB (ngspice prints six digits).
-#include "studies/signal_level.h"
+#include "studies/signals/signal_level.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/signal_level.h"
+#include "studies/signals/signal_level.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "mathlib/x87.h"
-#include "studies/biquad_figures.h"
-#include "studies/design_biquads.h"
+#include "studies/responses/biquad_figures.h"
+#include "studies/responses/design_biquads.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/spice_netlist.h"
+#include "studies/circuit/spice_netlist.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The netlists against ngspice: each written for a design byte for byte as
 // it is saved, run as `ngspice -b design.cir`, and the gain and phase it
 // prints compared with the response the program computes for the circuit.
-#include "studies/spice_netlist.h"
+#include "studies/circuit/spice_netlist.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "studies/standard_build.h"
+#include "studies/build/standard_build.h"
 #include "tests/support/every_design.h"
 #include "tests/support/ngspice_ac.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/design_parts.h"
 #include "engine/design_run.h"
-#include "studies/biquad_figures.h"
-#include "studies/cascade_response.h"
-#include "studies/design_biquads.h"
+#include "studies/responses/biquad_figures.h"
+#include "studies/responses/cascade_response.h"
+#include "studies/responses/design_biquads.h"
 #include "tests/engine/fakes.h"
 
 namespace tessaron {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/stage_solution.h"
+#include "studies/build/stage_solution.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "studies/design_biquads.h"
+#include "studies/responses/design_biquads.h"
 
 namespace tessaron {
 namespace {

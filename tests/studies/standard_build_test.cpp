@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/standard_build.h"
+#include "studies/build/standard_build.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
-#include "studies/band_summary.h"
-#include "studies/circuit_model.h"
-#include "studies/design_biquads.h"
-#include "studies/opamp_build.h"
-#include "studies/size_design.h"
+#include "studies/build/opamp_build.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/responses/band_summary.h"
+#include "studies/responses/design_biquads.h"
+#include "studies/responses/size_design.h"
 #include "tests/mathlib/fpu_probe.h"
 #include "tests/support/design_at_1khz.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/standard_value.h"
+#include "studies/values/standard_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/step_figures.h"
+#include "studies/responses/step_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "studies/step_response.h"
+#include "studies/responses/step_response.h"
 #include "tests/cascades.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/termination_fields.h"
+#include "studies/circuit/termination_fields.h"
 
 #include <gtest/gtest.h>
 

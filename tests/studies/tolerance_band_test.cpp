@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/tolerance_band.h"
+#include "studies/responses/tolerance_band.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron::testing {

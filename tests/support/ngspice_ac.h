@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "studies/spice_netlist.h"
+#include "studies/circuit/spice_netlist.h"
 
 namespace tessaron::testing {
 

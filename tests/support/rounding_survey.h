@@ -8,9 +8,9 @@
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
-#include "studies/best_fit.h"
-#include "studies/size_design.h"
-#include "studies/standard_build.h"
+#include "studies/build/best_fit.h"
+#include "studies/build/standard_build.h"
+#include "studies/responses/size_design.h"
 
 namespace tessaron::testing {
 

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "studies/bench_study.h"
+#include "studies/views/bench_study.h"
 
 class QCustomPlot;
 

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
 #include "ui/bench/bench_charts.h"
 #include "ui/bench/built_circuit.h"
 #include "ui/bench/part_group.h"

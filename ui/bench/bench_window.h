@@ -7,7 +7,7 @@
 #include <array>
 
 #include "engine/topologies.h"
-#include "studies/bench_study.h"
+#include "studies/views/bench_study.h"
 #include "ui/files/result_saver.h"
 
 class QCustomPlot;

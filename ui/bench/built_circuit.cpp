@@ -2,7 +2,7 @@
 
 #include "ui/bench/built_circuit.h"
 
-#include "studies/build_study.h"
+#include "studies/views/build_study.h"
 
 namespace tessaron {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "document/tab_document.h"
-#include "studies/bench_study.h"
+#include "studies/views/bench_study.h"
 #include "ui/tab_feed/tab_design.h"
 
 namespace tessaron {

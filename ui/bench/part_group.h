@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "studies/opamp_part_fields.h"
+#include "studies/circuit/opamp_part_fields.h"
 
 class QComboBox;
 class QLabel;

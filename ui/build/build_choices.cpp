@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <limits>
 
-#include "studies/build_study.h"
+#include "studies/views/build_study.h"
 #include "ui/build/build_controls.h"
 
 namespace tessaron {

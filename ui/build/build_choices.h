@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "document/tab_document.h"
-#include "studies/compensation.h"
-#include "studies/standard_build.h"
-#include "studies/tolerance_band.h"
+#include "studies/build/standard_build.h"
+#include "studies/circuit/compensation.h"
+#include "studies/responses/tolerance_band.h"
 #include "ui/tab_feed/tab_design.h"
 
 class QComboBox;

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "studies/standard_build.h"
+#include "studies/build/standard_build.h"
 
 namespace tessaron {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string_view>
 
-#include "studies/standard_value.h"
+#include "studies/values/standard_value.h"
 #include "ui/charts/utf8_text.h"
 
 class QComboBox;

@@ -2,8 +2,8 @@
 
 #include "ui/build/build_netlist.h"
 
-#include "studies/build_study.h"
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
+#include "studies/views/build_study.h"
 #include "ui/build/build_controls.h"
 
 namespace tessaron {

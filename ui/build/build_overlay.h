@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "studies/cascade_response.h"
-#include "studies/tolerance_band.h"
+#include "studies/responses/cascade_response.h"
+#include "studies/responses/tolerance_band.h"
 
 class QCustomPlot;
 

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #endif
 
-#include "studies/circuit_fields.h"
-#include "studies/design_file_name.h"
+#include "studies/build/circuit_fields.h"
+#include "studies/paper/design_file_name.h"
 #include "ui/build/build_controls.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_overlay.h"

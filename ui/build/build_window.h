@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/topologies.h"
-#include "studies/build_study.h"
-#include "studies/tolerance_band.h"
+#include "studies/responses/tolerance_band.h"
+#include "studies/views/build_study.h"
 #include "ui/build/build_choices.h"
 #include "ui/build/opamp_group.h"
 #include "ui/files/result_saver.h"

@@ -8,7 +8,7 @@
 
 #include "document/tab_document.h"
 #include "engine/topologies.h"
-#include "studies/circuit_fields.h"
+#include "studies/build/circuit_fields.h"
 
 class QCheckBox;
 class QLabel;

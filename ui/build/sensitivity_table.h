@@ -5,7 +5,7 @@
 #include <QTableWidget>
 #include <span>
 
-#include "studies/sensitivity_table.h"
+#include "studies/build/sensitivity_table.h"
 
 namespace tessaron {
 

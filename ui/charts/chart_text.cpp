@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "studies/si_prefixes.h"
+#include "studies/text/si_prefixes.h"
 
 namespace tessaron {
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <variant>
 
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
 #include "ui/bench/bench_window.h"
 #include "ui/build/build_netlist.h"
 #include "ui/build/build_window.h"

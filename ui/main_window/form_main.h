@@ -17,7 +17,7 @@
 #include "engine/topologies.h"
 #include "mathlib/component.h"
 #include "mathlib/math_lib.h"
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
 #include "ui/charts/chart_series.h"
 #include "ui/files/dialogs.h"
 #include "ui/files/result_saver.h"

@@ -7,7 +7,7 @@
 #include <QPen>
 #include <optional>
 
-#include "studies/family_names.h"
+#include "studies/text/family_names.h"
 #include "ui/charts/chart_limits.h"
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "studies/requirement_chart.h"
+#include "studies/requirements/requirement_chart.h"
 
 class QCustomPlot;
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "studies/candidate_texts.h"
+#include "studies/requirements/candidate_texts.h"
 #include "ui/charts/utf8_text.h"
 
 namespace tessaron {

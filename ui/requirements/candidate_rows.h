@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "studies/candidate_table.h"
-#include "studies/candidate_texts.h"
+#include "studies/requirements/candidate_table.h"
+#include "studies/requirements/candidate_texts.h"
 
 class QPushButton;
 class QTableWidget;

@@ -2,7 +2,7 @@
 
 #include "ui/requirements/fc_field_text.h"
 
-#include "studies/printed_text.h"
+#include "studies/text/printed_text.h"
 
 namespace tessaron {
 

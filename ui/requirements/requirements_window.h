@@ -9,8 +9,8 @@
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
-#include "studies/requirements.h"
-#include "studies/requirements_study.h"
+#include "studies/requirements/requirements.h"
+#include "studies/requirements/requirements_study.h"
 
 class QCustomPlot;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "studies/delay_and_step.h"
+#include "studies/responses/delay_and_step.h"
 
 namespace tessaron {
 

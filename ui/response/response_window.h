@@ -8,7 +8,7 @@
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
-#include "studies/family_comparison.h"
+#include "studies/responses/family_comparison.h"
 #include "ui/tab_feed/tab_design.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "studies/engineering_text.h"
+#include "studies/values/engineering_text.h"
 
 namespace tessaron {
 

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "studies/schematic_scene.h"
+#include "studies/paper/schematic_scene.h"
 
 class QPainter;
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "studies/scene_svg.h"
+#include "studies/paper/scene_svg.h"
 #include "ui/schematic/scene_painter.h"
 
 namespace tessaron {

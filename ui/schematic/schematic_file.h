@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "studies/schematic_scene.h"
+#include "studies/paper/schematic_scene.h"
 #include "ui/charts/chart_export.h"
 
 namespace tessaron {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "studies/schematic_layout.h"
-#include "studies/schematic_tables.h"
+#include "studies/paper/schematic_layout.h"
+#include "studies/paper/schematic_tables.h"
 
 namespace tessaron {
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "engine/topologies.h"
-#include "studies/schematic_scene.h"
-#include "studies/shown_values.h"
+#include "studies/build/shown_values.h"
+#include "studies/paper/schematic_scene.h"
 
 namespace tessaron {
 

@@ -9,7 +9,7 @@
 #include "engine/design_parts.h"
 #include "engine/design_request.h"
 #include "engine/topologies.h"
-#include "studies/design_file_name.h"
+#include "studies/paper/design_file_name.h"
 
 namespace tessaron {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "studies/parts_list.h"
+#include "studies/paper/parts_list.h"
 #include "tests/ui/build/build_window_fixture.h"
 #include "ui/build/sensitivity_table.h"
 #include "ui/schematic/schematic_file.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 #include "tests/ui/support/recording_dialogs.h"
 #include "ui/response/response_figures.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "studies/size_design.h"
+#include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 #include "ui/schematic/schematic_view.h"
 

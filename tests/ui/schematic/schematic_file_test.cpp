@@ -6,7 +6,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "studies/schematic_layout.h"
+#include "studies/paper/schematic_layout.h"
 #include "tests/ui/schematic/schematic_drawings.h"
 #include "ui/schematic/scene_painter.h"
 #include "ui/schematic/schematic_file.h"

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/design_parts.h"
+#include "engine/topologies.h"
+#include "studies/circuit/opamp_model.h"
+
+namespace tessaron {
+
+// A real op-amp (GBW, A0, input capacitance) gives each active stage a third
+// pole and moves its pair off the design's fn and Q. Compensation moves two
+// parts of the stage so that the pair with that op-amp is exactly the ideal
+// stage's again; the part the method fixes stays:
+//  - "Fix Rx" (method 1): every resistor keeps Rx; C1 and C2 move;
+//  - "Fix C2" (method 2): C2 stays; C1 moves, and the resistors by one common
+//    factor, which keeps their ratios and so the pass-band gain (R3 = R1).
+// C1 sets mostly Q and the other mostly fn, so the two conditions stay well
+// apart.
+
+// How close compensation brings each stage's fn and Q with the op-amp to
+// the ideal ones, relative.
+inline constexpr double kCompensationAccuracy = 1e-9;
+
+// The stage's values (in the order of partSpecs) whose pole pair with
+// `opAmp`, as stageFigures finds it, has the fn and Q of `stageValues` with
+// the ideal op-amp, within kCompensationAccuracy. Found by Newton's method on
+// the nodal model: the ideal pole p made a root of det(G + p C), with the
+// exact Jacobian (determinantSlopes) in the logarithms of the two moving
+// parts, so they stay positive. It starts at the exact values with the
+// op-amp's departures from the ideal (1 / GBW, 1 / A0, input capacitance)
+// scaled down, and scales them up to the op-amp's by steps it shortens where
+// Newton does not converge. Empty where no such values exist on that path: a
+// step too short to go on (where the solutions turn back, as they do when
+// the op-amp is too slow for the stage), a part beyond a million times its
+// exact value either way, or values the model does not confirm. Empty too
+// without an op-amp on the stage, for an ideal or unusable model, an unknown
+// method, a part that cannot be used, or an ideal pair of real poles.
+std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int method,
+                                                    std::span<const double> stageValues,
+                                                    const OpAmpModel& opAmp);
+
+struct Compensation {
+    // The op-amp compensated for.
+    OpAmpModel opAmp;
+    // Every stage's compensated values; a stage without keeps its exact ones.
+    DesignParts design;
+    std::vector<int> unsolvedStages;
+    // The largest distance (dB) over the design's frequencies of the gain of
+    // `design` with the op-amp from the ideal design's: what the op-amp's own
+    // further poles leave. Empty where either cannot be computed.
+    std::optional<double> gainDeviationDb;
+
+    bool complete() const { return unsolvedStages.empty(); }
+};
+
+// Every stage compensated. Empty where the topology has no op-amp or the
+// model is ideal or cannot be used.
+std::optional<Compensation> compensateDesign(const DesignParts& design, int method,
+                                             const OpAmpModel& opAmp);
+
+}  // namespace tessaron

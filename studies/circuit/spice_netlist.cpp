@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/circuit/spice_netlist.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "engine/design_parts.h"
+#include "mathlib/fp_guard.h"
+#include "studies/circuit/cascade_circuit.h"
+#include "studies/circuit/designators.h"
+#include "studies/circuit/thermal_noise.h"
+#include "studies/text/printed_text.h"
+#include "studies/values/standard_value.h"
+
+namespace tessaron {
+namespace {
+
+// The ideal op-amp's stand-in: high enough that no design's curve moves by
+// a thousandth of a dB, low enough that the simulator's matrix keeps its
+// precision.
+constexpr double kIdealGain = 1e9;
+
+// The real op-amp's inner node: A0 from gm R, the pole from R C.
+constexpr double kPoleResistance = 1e6;
+
+// 17 significant digits: every double reads back as itself; with a full stop,
+// as the simulator reads it whatever LC_NUMERIC the window runs with.
+std::string number(double value) {
+    return writtenNumber(value, std::chars_format::general, 17);
+}
+
+// SPICE takes an element's kind from its first letter: a subcircuit's
+// instance is "X" and the op-amp's designator ("XU2").
+std::string opAmpInstanceName(const CircuitOpAmp& a, const CircuitDesignators& designators) {
+    return "X" + designators.opAmps[static_cast<std::size_t>(a.stage)].text;
+}
+
+// CA of the real op-amp's subcircuit: RA CA = A0 / (2 pi GBW).
+double poleCapacitance(const OpAmpModel& opAmp) {
+    return opAmp.dcGain() / (2 * std::numbers::pi * opAmp.gbwHz * kPoleResistance);
+}
+
+// The op-amp's noise as ngspice's noise analysis sees it, inside the
+// subcircuit. A resistor of kNoiseOhms alone from a node to ground gives the
+// node its thermal noise sqrt(4kT R) and, with a model of KF = 4kT corner / R
+// and AF = 0 (so that no current is needed), the 1/f rise
+// 4kT R (1 + corner / f); a noiseless controlled source copies that voltage,
+// scaled, as en in series with the non-inverting input or as in into each
+// input.
+constexpr double kNoiseOhms = 1e3;
+
+struct NoiseWriting {
+    const OpAmpNoise& noise;
+    double kelvin;
+
+    double fourKT() const { return 4 * kBoltzmann * kelvin; }
+    // The gain that makes the resistor's sqrt(4kT R) the figure.
+    double scale(double density) const { return density / std::sqrt(fourKT() * kNoiseOhms); }
+    // The resistor and, for a corner, its model card.
+    std::string resistor(const std::string& name, const std::string& node,
+                         const std::optional<double>& corner) const {
+        if (!corner) {
+            return name + " " + node + " 0 " + number(kNoiseOhms) + "\n";
+        }
+        const std::string model = "F" + name;
+        return name + " " + node + " 0 " + number(kNoiseOhms) + " " + model + "\n.model " + model +
+               " R (KF=" + number(fourKT() * *corner / kNoiseOhms) + " AF=0 WF=0 LF=0 EF=1)\n";
+    }
+};
+
+// The noise sources of the subcircuit; returns the node the amplifier takes
+// as its non-inverting input.
+std::string opAmpNoiseSources(const NoiseWriting& w, std::string& text) {
+    std::string plus = "inp";
+    if (w.noise.voltageDensity || w.noise.currentDensity) {
+        text += "* The op-amp's noise: a resistor of " + number(kNoiseOhms) +
+                " Ohm alone from a node to ground gives it\n"
+                "* sqrt(4kT R) V/sqrt(Hz); its model's KF = 4kT corner / R, with AF = 0 (no\n"
+                "* current needed), adds the 1/f rise below the corner. Noiseless controlled\n"
+                "* sources scale that voltage and copy it into the inputs.\n";
+    }
+    if (w.noise.voltageDensity) {
+        text +=
+            "* en = " + number(*w.noise.voltageDensity) + " V/sqrt(Hz)" +
+            (w.noise.voltageCornerHz ? ", 1/f corner " + number(*w.noise.voltageCornerHz) + " Hz"
+                                     : std::string()) +
+            ": RNEN's noise, copied by EEN in series with the + input.\n";
+        text += w.resistor("RNEN", "nen", w.noise.voltageCornerHz);
+        text += "EEN inpe inp nen 0 " + number(w.scale(*w.noise.voltageDensity)) + "\n";
+        plus = "inpe";
+    }
+    if (w.noise.currentDensity) {
+        const double gm = w.scale(*w.noise.currentDensity);
+        text +=
+            "* in = " + number(*w.noise.currentDensity) + " A/sqrt(Hz)" +
+            (w.noise.currentCornerHz ? ", 1/f corner " + number(*w.noise.currentCornerHz) + " Hz"
+                                     : std::string()) +
+            " at each input: RNINP's and RNINN's noise, copied by GNINP and GNINN.\n";
+        text += w.resistor("RNINP", "ninp", w.noise.currentCornerHz);
+        text += "GNINP inp 0 ninp 0 " + number(gm) + "\n";
+        text += w.resistor("RNINN", "ninn", w.noise.currentCornerHz);
+        text += "GNINN inn 0 ninn 0 " + number(gm) + "\n";
+    }
+    return plus;
+}
+
+// With `noise`, the op-amp's noise sources and a noiseless RA.
+std::string opAmpSubcircuit(const OpAmpModel& opAmp, const NoiseWriting* noise = nullptr) {
+    std::string text = ".subckt OPAMP inp inn out\n";
+    const std::string plus = noise ? opAmpNoiseSources(*noise, text) : "inp";
+    if (opAmp.ideal()) {
+        text += "* Ideal op-amp: a voltage-controlled voltage source of gain " +
+                number(kIdealGain) + ",\n* standing in for infinite gain.\n";
+        text += "EOUT out 0 " + plus + " inn " + number(kIdealGain) + "\n";
+    } else {
+        const double a0 = opAmp.dcGain();
+        text += "* Dominant-pole op-amp: A(s) = A0 / (1 + s A0 / (2 pi GBW)), A0 = " + number(a0) +
+                " (" + number(opAmp.dcGainDb) + " dB),\n* GBW = " + number(opAmp.gbwHz) +
+                " Hz: the input difference drives GA into RA || CA, EOUT buffers it.\n";
+        text += "GA 0 pole " + plus + " inn " + number(a0 / kPoleResistance) + "\n";
+        text += "RA pole 0 " + number(kPoleResistance) + (noise ? " noisy=0" : "") + "\n";
+        text += "CA pole 0 " + number(poleCapacitance(opAmp)) + "\n";
+        text += "EOUT out 0 pole 0 1\n";
+        if (opAmp.inputCapacitancePf > 0) {
+            text += "* Common-mode input capacitances.\n";
+            text += "CINP inp 0 " + number(opAmp.inputCapacitance()) + "\n";
+            text += "CINN inn 0 " + number(opAmp.inputCapacitance()) + "\n";
+        }
+    }
+    return text + ".ends OPAMP\n";
+}
+
+// What the netlist is, where its source drives it, and what a run prints.
+std::string header(TopologyKind topology, int stages, const CascadeCircuit& circuit,
+                   const CircuitModel& model, const CircuitDesignators& designators) {
+    const std::string source = netlistNodeName(circuit, circuit.source);
+    const std::string input = netlistNodeName(circuit, circuit.input);
+    const std::string output = netlistNodeName(circuit, circuit.output);
+    std::string text = "* Tessaron: " + std::string(nameOf(topology)) + " low-pass, " +
+                       std::to_string(stages) + (stages == 1 ? " stage" : " stages") +
+                       ", as built: the stages connected in a row.\n";
+    text += "* Source: VIN, 1 V AC, drives node " + source;
+    text += source == input ? ", the first stage's input.\n"
+                            : "; RS of " + number(model.termination.sourceOhms) +
+                                  " Ohm joins it to the first stage's input, node " + input + ".\n";
+    text += "* Output: node " + output +
+            (model.termination.hasLoad()
+                 ? ", loaded by RL of " + number(model.termination.loadOhms) + " Ohm.\n"
+                 : ".\n");
+    if (!designators.opAmps.empty()) {
+        text += "* Op-amps: " + designators.opAmps.front().text +
+                (designators.opAmps.size() > 1 ? " to " + designators.opAmps.back().text : "") +
+                ", instances of subcircuit OPAMP, " +
+                (model.opAmp.ideal() ? "ideal" : "dominant-pole model") + ".\n";
+    }
+    return text;
+}
+
+// A GBW that is a number may still make CA infinite or denormal.
+std::optional<std::string> subcircuitProblem(const OpAmpModel& opAmp) {
+    if (opAmp.ideal() || std::isnormal(poleCapacitance(opAmp))) {
+        return std::nullopt;
+    }
+    return "The gain-bandwidth product is too far from the DC gain to be written.";
+}
+
+std::optional<std::string> sweepProblem(const SpiceSweep& sweep) {
+    const bool usable = sweep.startHz > 0 && std::isfinite(sweep.stopHz) &&
+                        sweep.stopHz > sweep.startHz && sweep.pointsPerDecade > 0;
+    return usable ? std::nullopt
+                  : std::optional<std::string>(
+                        "The frequency range is not a rising range above 0 Hz.");
+}
+
+std::optional<std::string> netlistProblem(TopologyKind topology, std::span<const double> values,
+                                          const CircuitModel& model, const SpiceSweep& sweep) {
+    for (const auto& problem :
+         {partValuesProblem(topology, values, "write"), circuitModelProblem(model),
+          subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
+        if (problem) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+struct Circuit {
+    int stages;
+    CascadeCircuit circuit;
+    CircuitDesignators designators;
+};
+
+Circuit circuitOf(TopologyKind topology, std::span<const double> values,
+                  const CircuitModel& model) {
+    const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
+    return {stages, cascadeCircuit(topology, values, 0, stages, model.termination),
+            designateCircuit(topology, stages)};
+}
+
+// The source, every part and every op-amp's instance.
+std::string circuitLines(const Circuit& c) {
+    std::string text = "VIN " + netlistNodeName(c.circuit, c.circuit.source) + " 0 DC 0 AC 1\n";
+    for (const CircuitElement& e : c.circuit.elements) {
+        text += designatorOf(e, c.designators) + " " + netlistNodeName(c.circuit, e.from) + " " +
+                netlistNodeName(c.circuit, e.to) + " " + number(e.value) + "\n";
+    }
+    for (const CircuitOpAmp& a : c.circuit.opAmps) {
+        text += opAmpInstanceName(a, c.designators) + " " +
+                netlistNodeName(c.circuit, a.nonInverting) + " " +
+                netlistNodeName(c.circuit, a.inverting) + " " +
+                netlistNodeName(c.circuit, a.output) + " OPAMP\n";
+    }
+    return text;
+}
+
+// ngspice names its vectors in lower case.
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return text;
+}
+
+}  // namespace
+
+SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade) {
+    if (frequencies.empty()) {
+        return {0, 0, pointsPerDecade};
+    }
+    return {frequencies.front(), frequencies.back(), pointsPerDecade};
+}
+
+std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
+                                             const CircuitModel& model, const SpiceSweep& sweep) {
+    fp::Guard guard;
+    if (auto problem = netlistProblem(topology, values, model, sweep)) {
+        return NetlistRefusal{*problem};
+    }
+    return std::nullopt;
+}
+
+std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
+                                                       std::span<const double> values,
+                                                       const CircuitModel& model,
+                                                       const SpiceSweep& sweep) {
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+        return *std::move(refusal);
+    }
+    fp::Guard guard;
+    const Circuit c = circuitOf(topology, values, model);
+    std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+    text += "* ngspice -b prints the gain as |V(" + netlistNodeName(c.circuit, c.circuit.output) +
+            ")| (a ratio: VIN is 1 V) and its phase in radians,\n* then |V| at every other "
+            "node.\n";
+    text += circuitLines(c);
+    if (!c.circuit.opAmps.empty()) {
+        text += opAmpSubcircuit(model.opAmp);
+    }
+    text += ".ac dec " + std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
+            number(sweep.stopHz) + "\n";
+    // The magnitude rather than dB: the simulator prints six digits, which
+    // in dB would lose the stop band's last ten-thousandths.
+    // Then every node's, to see how far each swings inside the cascade.
+    text += ".print ac vm(out) vp(out)";
+    for (int node = 1; node < static_cast<int>(c.circuit.nodes.size()); ++node) {
+        if (node != c.circuit.source && node != c.circuit.output) {
+            text += " vm(" + netlistNodeName(c.circuit, node) + ")";
+        }
+    }
+    text += "\n";
+    return text + ".end\n";
+}
+
+std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
+    TopologyKind topology, std::span<const double> values, const CircuitModel& model,
+    const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep) {
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+        return *std::move(refusal);
+    }
+    fp::Guard guard;
+    for (const auto& problem :
+         {temperatureProblem(temperatureCelsius), opAmpNoiseProblem(opAmpNoise)}) {
+        if (problem) {
+            return NetlistRefusal{*problem};
+        }
+    }
+    const Circuit c = circuitOf(topology, values, model);
+    std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+    text +=
+        "* ngspice -b prints the output noise density in V/sqrt(Hz) (onoise_spectrum),\n"
+        "* the same referred to the input (inoise_spectrum), then the noise over the\n"
+        "* sweep in V: the whole (onoise_total) and each resistor's part, the op-amp's\n"
+        "* noise sources being resistors in subcircuit OPAMP (r.xu2.rnen is U2's en).\n";
+    text += circuitLines(c);
+    std::string totals = " onoise_total";
+    for (const CircuitElement& e : c.circuit.elements) {
+        if (e.kind == PartKind::Resistor) {
+            totals += " onoise_total_" + lowerCase(designatorOf(e, c.designators));
+        }
+    }
+    if (!c.circuit.opAmps.empty()) {
+        const NoiseWriting writing{opAmpNoise, temperatureCelsius + kZeroCelsius};
+        text += opAmpSubcircuit(model.opAmp, &writing);
+        for (const CircuitOpAmp& a : c.circuit.opAmps) {
+            const std::string instance = lowerCase(opAmpInstanceName(a, c.designators));
+            if (opAmpNoise.voltageDensity) {
+                totals += " onoise_total_r." + instance + ".rnen";
+            }
+            if (opAmpNoise.currentDensity) {
+                totals +=
+                    " onoise_total_r." + instance + ".rninp onoise_total_r." + instance + ".rninn";
+            }
+        }
+    }
+    text += ".temp " + number(temperatureCelsius) + "\n";
+    // A summary at every point keeps each source's part for the totals.
+    text += ".noise v(" + netlistNodeName(c.circuit, c.circuit.output) + ") VIN dec " +
+            std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
+            number(sweep.stopHz) + " 1\n";
+    text += ".print noise onoise_spectrum inoise_spectrum\n";
+    text += ".print noise" + totals + "\n";
+    return text + ".end\n";
+}
+
+}  // namespace tessaron

@@ -14,6 +14,10 @@
 namespace tessaron {
 namespace {
 
+// ngspice sums the noise over its own sweep's points: at 100 a decade it
+// comes out some 0.6 % low across a Chebyshev's peaks, at 400 within 0.04 %.
+constexpr int kNoiseNetlistPointsPerDecade = 400;
+
 constexpr QuantityForm kCelsiusForm{"°C", false};
 constexpr QuantityForm kVoltForm{"V", true};
 
@@ -327,6 +331,24 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     }
     s.csv = tablesCsv(fileMargins, noise ? shareRows(*noise, ".") : std::vector<ShareRow>{});
     return s;
+}
+
+std::variant<std::string, NetlistRefusal> benchNoiseNetlist(const BuiltCircuit& circuit,
+                                                            const BenchTexts& texts,
+                                                            const OpAmpPartTexts& part,
+                                                            std::string_view separator) {
+    if (circuit.problem) {
+        return NetlistRefusal{*circuit.problem};
+    }
+    BenchTexts problems;
+    const Fields fields = readFields(texts, circuit, separator, problems);
+    if (!fields.temperature.value) {
+        return NetlistRefusal{problems.temperature};
+    }
+    const OpAmpPartReading reading = readOpAmpPart(part, separator);
+    return spiceNoiseNetlist(circuit.topology, circuit.values, circuit.model, reading.part.noise,
+                             *fields.temperature.value,
+                             chartSweep(circuit.frequencies, kNoiseNetlistPointsPerDecade));
 }
 
 }  // namespace tessaron

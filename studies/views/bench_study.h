@@ -7,11 +7,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/topologies.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/opamp_part_fields.h"
+#include "studies/circuit/spice_netlist.h"
 #include "studies/signals/signal_level.h"
 
 namespace tessaron {
@@ -92,5 +94,15 @@ struct BenchStudy {
 // holds a NaN or an infinity.
 BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& fields,
                       const OpAmpPartTexts& part, std::string_view decimalSeparator);
+
+// What "Save Noise Netlist…" writes: the circuit as built with every noise
+// source the study counts, at the fields' temperature, swept over the
+// charts' frequencies at 400 points a decade, fine enough that ngspice's own
+// sum over the sweep stays within a thousandth of the study's
+// (spiceNoiseNetlist); or why there is none, in words.
+std::variant<std::string, NetlistRefusal> benchNoiseNetlist(const BuiltCircuit& circuit,
+                                                            const BenchTexts& fields,
+                                                            const OpAmpPartTexts& part,
+                                                            std::string_view decimalSeparator);
 
 }  // namespace tessaron

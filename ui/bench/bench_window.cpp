@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <variant>
 
 #include "studies/paper/design_file_name.h"
 #include "ui/bench/bench_charts.h"
@@ -22,6 +23,7 @@
 #include "ui/bench/part_group.h"
 #include "ui/charts/chart_style.h"
 #include "ui/charts/context_menu.h"
+#include "ui/charts/utf8_text.h"
 #include "ui/tab_feed/follow_tab.h"
 #include "ui/tab_feed/tab_feed.h"
 
@@ -151,6 +153,11 @@ BenchWindow::BenchWindow(TabFeed& feed, TopologyKind topology, const QString& ta
     auto* save = new QPushButton(QStringLiteral("Save Tables as CSV…"), this);
     save->setObjectName(QStringLiteral("SaveTables"));
     connect(save, &QPushButton::clicked, this, &BenchWindow::saveTables);
+    auto* saveNetlist = new QPushButton(QStringLiteral("Save Noise Netlist…"), this);
+    saveNetlist->setObjectName(QStringLiteral("SaveNoiseNetlist"));
+    saveNetlist->setToolTip(
+        QStringLiteral("The circuit as built with every noise source, for ngspice's .noise"));
+    connect(saveNetlist, &QPushButton::clicked, this, &BenchWindow::saveNoiseNetlist);
 
     auto* left = new QVBoxLayout;
     left->addWidget(part_);
@@ -190,7 +197,11 @@ BenchWindow::BenchWindow(TabFeed& feed, TopologyKind topology, const QString& ta
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(tables, 1);
-    layout->addWidget(save, 0, Qt::AlignLeft);
+    auto* saves = new QHBoxLayout;
+    saves->addWidget(save);
+    saves->addWidget(saveNetlist);
+    saves->addStretch(1);
+    layout->addLayout(saves);
     addSaveItems();
 
     followTab(feed, topology, *this, [this] { refresh(); });
@@ -294,6 +305,21 @@ void BenchWindow::saveTables() {
         saving_.saver->saveCsv(
             saving_.dialogs(), tr("Save Noise and Levels Tables"), [csv] { return csv; },
             fileStem("noise-levels"));
+    });
+}
+
+void BenchWindow::saveNoiseNetlist() {
+    const TabDocument& document = feed_.document(topology_);
+    const auto netlist = benchNoiseNetlist(
+        builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
+        document.bench, opAmpPartOf(document.circuit), feed_.decimalSeparator());
+    saving_.handled([&] {
+        if (const auto* text = std::get_if<std::string>(&netlist)) {
+            saving_.saver->saveNetlist(saving_.dialogs(), *text, fileStem("noise"));
+        } else {
+            saving_.dialogs().showError(tr("Cannot write the noise netlist: ") +
+                                        qText(std::get<NetlistRefusal>(netlist).reason));
+        }
     });
 }
 

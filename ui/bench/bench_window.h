@@ -52,6 +52,8 @@ class BenchWindow : public QWidget {
 
   public Q_SLOTS:
     void saveTables();
+    // The noise netlist of the circuit as built, or a box saying why there is none.
+    void saveNoiseNetlist();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -138,5 +138,24 @@ TEST_F(BenchCompanion, SavesItsTablesAsCsv) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+TEST_F(BenchCompanion, SavesTheNoiseNetlistOrSaysWhyThereIsNone) {
+    const FormTab& t = formTab(kindOf<MultipleFeedback>);
+    window->companions().showBench(t.topology);
+    click("SaveNoiseNetlist");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.front().startsWith("Cannot write the noise netlist: No design yet"))
+        << dialogs.errors.front().toStdString();
+
+    calc(t);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("noise.cir");
+    dialogs.answer(path);
+    click("SaveNoiseNetlist");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\n.noise v(out) VIN dec 400 "));
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
 }  // namespace
 }  // namespace tessaron::test

@@ -11,6 +11,8 @@
 namespace tessaron {
 namespace {
 
+// What each of the op-amp's fields says of its text: a value, or the reason
+// beside the field; the open loop's, then the figures a datasheet adds.
 TEST(OpAmpPartFields, ReadTheFiguresAsDatasheetsWriteThemOrSayWhyNot) {
     using Reader = FieldReading (*)(std::string_view, std::string_view);
     const struct {
@@ -20,6 +22,23 @@ TEST(OpAmpPartFields, ReadTheFiguresAsDatasheetsWriteThemOrSayWhyNot) {
         std::optional<double> value;
         const char* problem;
     } cases[] = {
+        {readGbwField, "1e6", ".", 1e6, ""},
+        {readGbwField, "2,5E6", ",", 2.5e6, ""},
+        {readGbwField, "10 MHz", ".", 10e6, ""},
+        {readGbwField, "2.2M", ".", 2.2e6, ""},
+        {readGbwField, "0", ".", std::nullopt, "The gain-bandwidth product must be above 0 Hz."},
+        {readGbwField, "-1e6", ".", std::nullopt, "The gain-bandwidth product must be above 0 Hz."},
+        {readGbwField, "fast", ".", std::nullopt, "The gain-bandwidth product is not a number."},
+        {readGbwField, "1e400", ".", std::nullopt,
+         "The gain-bandwidth product must be finite; choose the ideal op-amp instead."},
+        {readDcGainField, "0", ".", 0.0, ""},
+        {readDcGainField, "200", ".", 200.0, ""},
+        {readDcGainField, "200.5", ".", std::nullopt, "The DC gain must lie between 0 and 200 dB."},
+        {readDcGainField, "-3", ".", std::nullopt, "The DC gain must lie between 0 and 200 dB."},
+        {readDcGainField, "", ".", std::nullopt, "The DC gain is not a number."},
+        {readInputCapacitanceField, "4.5", ".", 4.5, ""},
+        {readInputCapacitanceField, "-1", ".", std::nullopt,
+         "The input capacitance cannot be negative."},
         {readVoltageNoiseField, "4.5 nV", ".", 4.5e-9, ""},
         {readVoltageNoiseField, "4.5 nV/√Hz", ".", 4.5e-9, ""},
         {readVoltageNoiseField, "4.5n", ".", 4.5e-9, ""},

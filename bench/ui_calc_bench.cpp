@@ -48,7 +48,15 @@ enum class Companions { None, BothOpen };
 // companions have followed too (all but the band, which runs on other threads).
 enum class Until { TabReplotted, CompanionsFollowed };
 
-// `given` is the first field of stage 0, the value "Fix Rx" or "Fix L" sizes with.
+// The tab's fields set for an 8th-order design at 1 kHz whose stage-0 first
+// field (the value "Fix Rx" or "Fix L" sizes with) is `given`.
+void typeOrder8(tessaron::TFormMain& window, const tessaron::FormTab& tab,
+                const char* given = "10000") {
+    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
+    window.findChild<QLineEdit*>(tab.first[0])->setText(given);
+    window.findChild<QRadioButton*>(tab.orders[2])->setChecked(true);
+}
+
 void calcClick(benchmark::State& state, tessaron::TopologyKind topology, const char* given,
                Companions companions = Companions::None, Until until = Until::TabReplotted) {
     const tessaron::FormTab& tab = tessaron::formTab(topology);
@@ -57,9 +65,7 @@ void calcClick(benchmark::State& state, tessaron::TopologyKind topology, const c
     // The tab is in front, as when a user clicks its button.
     auto* pages = window.findChild<QTabWidget*>("PageControl1");
     pages->setCurrentWidget(window.findChild<QWidget*>(tab.page));
-    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
-    window.findChild<QLineEdit*>(tab.first[0])->setText(given);
-    window.findChild<QRadioButton*>(tab.orders[2])->setChecked(true);
+    typeOrder8(window, tab, given);
     auto* calc = window.findChild<QPushButton*>(tab.calc);
     auto* memo = window.findChild<QPlainTextEdit*>(tab.memo);
     if (companions == Companions::BothOpen) {
@@ -122,9 +128,7 @@ void responseFollows(benchmark::State& state, bool compare) {
     const tessaron::FormTab& tab = tessaron::formTab(topology);
     tessaron::TFormMain window;
     window.show();
-    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
-    window.findChild<QLineEdit*>(tab.first[0])->setText("10000");
-    window.findChild<QRadioButton*>(tab.orders[2])->setChecked(true);
+    typeOrder8(window, tab);
     window.findChild<QPushButton*>(tab.calc)->click();
     tessaron::ResponseWindow& response = window.companions().showResponse(topology);
     response.compareBox().setChecked(compare);
@@ -158,10 +162,8 @@ void gbwTyped(benchmark::State& state, tessaron::TopologyKind topology) {
     const tessaron::FormTab& tab = tessaron::formTab(topology);
     tessaron::TFormMain window;
     window.show();
-    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
-    window.findChild<QLineEdit*>(tab.first[0])->setText("10000");
+    typeOrder8(window, tab);
     window.findChild<QRadioButton*>(tab.families[2])->setChecked(true);
-    window.findChild<QRadioButton*>(tab.orders[2])->setChecked(true);
     window.findChild<QPushButton*>(tab.calc)->click();
     tessaron::BuildWindow& build = window.companions().showBuild(topology);
     build.findChild<QSpinBox*>("Trials")->setValue(1);
@@ -221,9 +223,7 @@ void benchFollows(benchmark::State& state, tessaron::TopologyKind topology, bool
     const tessaron::FormTab& tab = tessaron::formTab(topology);
     tessaron::TFormMain window;
     window.show();
-    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
-    window.findChild<QLineEdit*>(tab.first[0])->setText("10000");
-    window.findChild<QRadioButton*>(tab.orders[2])->setChecked(true);
+    typeOrder8(window, tab);
     auto* calc = window.findChild<QPushButton*>(tab.calc);
     auto* memo = window.findChild<QPlainTextEdit*>(tab.memo);
     tessaron::BenchWindow& bench = window.companions().showBench(topology);

@@ -7,7 +7,7 @@
 
 #include "bench/filled_tables.h"
 #include "engine/design_parts.h"
-#include "studies/build/standard_build.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/compensation.h"
 #include "studies/circuit/minimum_gbw.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "studies/build/part_sensitivity.h"
-#include "studies/build/shown_values.h"
+#include "studies/as_built/part_sensitivity.h"
+#include "studies/as_built/shown_values.h"
 #include "studies/paper/scene_svg.h"
 #include "studies/paper/schematic_layout.h"
 #include "studies/responses/size_design.h"

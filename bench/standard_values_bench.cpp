@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/design_parts.h"
-#include "studies/build/standard_build.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/compensation.h"
 #include "studies/responses/cascade_response.h"

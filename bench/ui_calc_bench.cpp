@@ -29,13 +29,13 @@
 #include "document/design_file.h"
 #include "mathlib/fp_guard.h"
 #include "tests/ui/support/test_settings.h"
-#include "ui/bench/bench_window.h"
-#include "ui/bench/part_group.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 #include "ui/charts/chart_style.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
+#include "ui/noise_levels/noise_levels_window.h"
+#include "ui/noise_levels/part_group.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/resources/resources.h"
 #include "ui/response/response_window.h"
@@ -226,7 +226,7 @@ void benchFollows(benchmark::State& state, tessaron::TopologyKind topology, bool
     typeOrder8(window, tab);
     auto* calc = window.findChild<QPushButton*>(tab.calc);
     auto* memo = window.findChild<QPlainTextEdit*>(tab.memo);
-    tessaron::BenchWindow& bench = window.companions().showBench(topology);
+    tessaron::NoiseLevelsWindow& bench = window.companions().showBench(topology);
     const char* const figures[] = {"4.5n", "3",   "1.7p", "100", "13", "15",
                                    "-15",  "1.5", "1.5",  "2",   "2"};
     for (std::size_t i = 0; i < std::size(figures); ++i) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "studies/build/shown_values.h"
+#include "studies/as_built/shown_values.h"
 #include "studies/circuit/designators.h"
 #include "studies/circuit/opamp_model.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/topologies.h"
-#include "studies/build/shown_values.h"
+#include "studies/as_built/shown_values.h"
 #include "studies/paper/schematic_scene.h"
 
 namespace tessaron {

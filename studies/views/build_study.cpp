@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "studies/build/best_fit.h"
-#include "studies/build/part_sensitivity.h"
+#include "studies/as_built/best_fit.h"
+#include "studies/as_built/part_sensitivity.h"
 #include "studies/circuit/designators.h"
 #include "studies/paper/parts_list.h"
 #include "studies/responses/band_summary.h"

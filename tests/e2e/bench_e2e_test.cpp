@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 #include "tests/e2e/window_e2e.h"
-#include "ui/bench/bench_window.h"
-#include "ui/bench/part_group.h"
+#include "ui/noise_levels/noise_levels_window.h"
+#include "ui/noise_levels/part_group.h"
 
 namespace tessaron::e2e {
 namespace {
@@ -20,7 +20,7 @@ TEST_P(BenchE2e, CtrlShiftNShowsEveryOpAmpsChecksAndEscapeCloses) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N,
                     Qt::ControlModifier | Qt::ShiftModifier);
-    BenchWindow* bench = window_->companions().bench(tab().form.topology);
+    NoiseLevelsWindow* bench = window_->companions().bench(tab().form.topology);
     ASSERT_NE(bench, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(bench));
 

@@ -33,7 +33,7 @@
 #include "tests/e2e/box_closer.h"
 #include "tests/engine/fakes.h"
 #include "tests/support/ci_skips.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/build/best_fit.h"
+#include "studies/as_built/best_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "studies/build/standard_build.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/responses/design_biquads.h"
 #include "tests/support/design_at_1khz.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/build/build_table.h"
+#include "studies/as_built/build_table.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/coefficient_tables.h"
-#include "studies/build/standard_build.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/circuit/spice_netlist.h"
 #include "studies/paper/parts_list.h"
 #include "studies/paper/scene_svg.h"

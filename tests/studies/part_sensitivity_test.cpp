@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/build/part_sensitivity.h"
+#include "studies/as_built/part_sensitivity.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "studies/build/figure_sensitivity.h"
+#include "studies/as_built/figure_sensitivity.h"
 #include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 

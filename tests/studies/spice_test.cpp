@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "studies/build/standard_build.h"
+#include "studies/as_built/standard_build.h"
 #include "tests/support/every_design.h"
 #include "tests/support/ngspice_ac.h"
 

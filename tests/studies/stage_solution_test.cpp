@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/build/stage_solution.h"
+#include "studies/as_built/stage_solution.h"
 
 #include <gtest/gtest.h>
 

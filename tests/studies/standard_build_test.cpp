@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "studies/build/standard_build.h"
+#include "studies/as_built/standard_build.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "studies/build/opamp_build.h"
+#include "studies/as_built/opamp_build.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/responses/band_summary.h"
 #include "studies/responses/design_biquads.h"

@@ -21,11 +21,11 @@
 #include <variant>
 #include <vector>
 
-#include "studies/build/build_table.h"
-#include "studies/build/opamp_build.h"
-#include "studies/build/part_sensitivity.h"
-#include "studies/build/sensitivity_table.h"
-#include "studies/build/standard_build.h"
+#include "studies/as_built/build_table.h"
+#include "studies/as_built/opamp_build.h"
+#include "studies/as_built/part_sensitivity.h"
+#include "studies/as_built/sensitivity_table.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/spice_netlist.h"
 #include "studies/paper/parts_list.h"

@@ -8,8 +8,8 @@
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
-#include "studies/build/best_fit.h"
-#include "studies/build/standard_build.h"
+#include "studies/as_built/best_fit.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/responses/size_design.h"
 
 namespace tessaron::testing {

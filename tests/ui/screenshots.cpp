@@ -30,12 +30,12 @@
 
 #include "mathlib/fp_guard.h"
 #include "tests/ui/support/test_settings.h"
-#include "ui/bench/bench_window.h"
-#include "ui/bench/part_group.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
+#include "ui/noise_levels/noise_levels_window.h"
+#include "ui/noise_levels/part_group.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/resources/resources.h"
 #include "ui/response/response_window.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     }
 
     // The Sallen-Key tab's Noise and Levels window before any "Calc".
-    tessaron::BenchWindow& bench =
+    tessaron::NoiseLevelsWindow& bench =
         window.companions().showBench(tessaron::kindOf<tessaron::SallenKey>);
     if (!QTest::qWaitForWindowExposed(&bench) || !save(bench, output, "bench_no_design")) {
         return 1;

@@ -10,12 +10,12 @@
 #include <variant>
 
 #include "studies/paper/design_file_name.h"
-#include "ui/bench/bench_window.h"
-#include "ui/build/build_netlist.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_netlist.h"
+#include "ui/build_window/build_window.h"
 #include "ui/charts/chart_style.h"
 #include "ui/files/opamp_library_store.h"
 #include "ui/main_window/companion_frame.h"
+#include "ui/noise_levels/noise_levels_window.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
 #include "ui/tab_feed/follow_tab.h"
@@ -118,7 +118,7 @@ RequirementsWindow* CompanionWindows::requirements(TopologyKind topology) const 
     return of(topology).requirements;
 }
 
-BenchWindow* CompanionWindows::bench(TopologyKind topology) const {
+NoiseLevelsWindow* CompanionWindows::bench(TopologyKind topology) const {
     return of(topology).bench;
 }
 
@@ -203,13 +203,13 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
     return *w.requirements;
 }
 
-BenchWindow& CompanionWindows::showBench(TopologyKind topology) {
+NoiseLevelsWindow& CompanionWindows::showBench(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.bench == nullptr) {
         if (!parts_) {
             parts_ = std::make_unique<OpAmpLibraryStore>();
         }
-        w.bench = new BenchWindow(feed_, topology, w.tab.caption, *parts_, saving_, &window_);
+        w.bench = new NoiseLevelsWindow(feed_, topology, w.tab.caption, *parts_, saving_, &window_);
         frameCompanion(*w.bench, window_, placeName("noise-and-levels", topology));
     }
     w.bench->show();

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace tessaron {
 
-class BenchWindow;
+class NoiseLevelsWindow;
 class BuildWindow;
 class OpAmpLibraryStore;
 class RequirementsWindow;
@@ -64,12 +64,12 @@ class CompanionWindows : public QObject {
     BuildWindow& showBuild(TopologyKind topology);
     ResponseWindow& showResponse(TopologyKind topology);
     RequirementsWindow& showRequirements(TopologyKind topology);
-    BenchWindow& showBench(TopologyKind topology);
+    NoiseLevelsWindow& showBench(TopologyKind topology);
     // Null until first shown.
     BuildWindow* build(TopologyKind topology) const;
     ResponseWindow* response(TopologyKind topology) const;
     RequirementsWindow* requirements(TopologyKind topology) const;
-    BenchWindow* bench(TopologyKind topology) const;
+    NoiseLevelsWindow* bench(TopologyKind topology) const;
 
     // The companions' items of the tab's windows, with their shortcuts, at the
     // end of one of the tab's menus.
@@ -86,7 +86,7 @@ class CompanionWindows : public QObject {
         BuildWindow* build = nullptr;                // a child of the main window
         ResponseWindow* response = nullptr;          // a child of the main window
         RequirementsWindow* requirements = nullptr;  // a child of the main window
-        BenchWindow* bench = nullptr;                // a child of the main window
+        NoiseLevelsWindow* bench = nullptr;          // a child of the main window
     };
     Windows& of(TopologyKind topology);
     BuildWindow& buildWindow(TopologyKind topology);

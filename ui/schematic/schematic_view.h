@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/topologies.h"
-#include "studies/build/shown_values.h"
+#include "studies/as_built/shown_values.h"
 #include "ui/schematic/schematic_fit.h"
 
 namespace tessaron {

@@ -17,9 +17,9 @@
 
 #include "document/design_file.h"
 #include "tests/ui/support/window_test.h"
-#include "ui/bench/bench_window.h"
-#include "ui/bench/part_group.h"
 #include "ui/charts/context_menu.h"
+#include "ui/noise_levels/noise_levels_window.h"
+#include "ui/noise_levels/part_group.h"
 #include "ui/tab_feed/tab_feed.h"
 
 namespace tessaron::test {
@@ -59,7 +59,7 @@ TEST_F(BenchCompanion, OpensFromEachTabsMenuWithItsOwnShortcut) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->shortcut(), kShortcut);
         item->trigger();
-        const BenchWindow* shown = window->companions().bench(t.topology);
+        const NoiseLevelsWindow* shown = window->companions().bench(t.topology);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible());
         EXPECT_EQ(shown->windowTitle(), "Tessaron — Noise and Levels, " +
@@ -69,7 +69,7 @@ TEST_F(BenchCompanion, OpensFromEachTabsMenuWithItsOwnShortcut) {
 
 TEST_F(BenchCompanion, SaysThereIsNoDesignThenFollowsTheCalc) {
     const FormTab& t = formTab(kindOf<SallenKey>);
-    BenchWindow& bench = window->companions().showBench(t.topology);
+    NoiseLevelsWindow& bench = window->companions().showBench(t.topology);
     EXPECT_FALSE(bench.study().message.empty());
     EXPECT_EQ(bench.margins().rowCount(), 0);
     calc(t);
@@ -84,7 +84,7 @@ TEST_F(BenchCompanion, SaysThereIsNoDesignThenFollowsTheCalc) {
 TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
     const FormTab& t = formTab(kindOf<MultipleFeedback>);
     calc(t);
-    BenchWindow& bench = window->companions().showBench(t.topology);
+    NoiseLevelsWindow& bench = window->companions().showBench(t.topology);
     bench.field(BenchField::Temperature).setText("-300");
     EXPECT_EQ(document(t).bench.temperature, "-300");
     EXPECT_FALSE(bench.problem(BenchField::Temperature).isEmpty());
@@ -113,7 +113,7 @@ TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
 TEST_F(BenchCompanion, APartPickedBecomesTheTabsPart) {
     const FormTab& t = formTab(kindOf<SallenKey>);
     calc(t);
-    BenchWindow& bench = window->companions().showBench(t.topology);
+    NoiseLevelsWindow& bench = window->companions().showBench(t.topology);
     QComboBox& picker = bench.part().picker();
     ASSERT_GT(picker.count(), 1);
     const QString name = picker.itemText(1);
@@ -127,7 +127,7 @@ TEST_F(BenchCompanion, APartPickedBecomesTheTabsPart) {
 TEST_F(BenchCompanion, SavesItsTablesAsCsv) {
     const FormTab& t = formTab(kindOf<SallenKey>);
     calc(t);
-    BenchWindow& bench = window->companions().showBench(t.topology);
+    NoiseLevelsWindow& bench = window->companions().showBench(t.topology);
     QTemporaryDir folder;
     const QString path = folder.filePath("tables.csv");
     dialogs.answer(path);

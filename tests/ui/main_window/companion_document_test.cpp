@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/ui/support/window_test.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 #include "ui/requirements/requirements_window.h"
 
 namespace tessaron::test {

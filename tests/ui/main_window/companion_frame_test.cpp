@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "tests/ui/support/window_test.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
 

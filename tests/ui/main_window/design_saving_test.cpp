@@ -7,7 +7,7 @@
 
 #include "document/design_file.h"
 #include "tests/ui/main_window/saving.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 
 namespace tessaron::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "document/design_file.h"
 #include "tests/ui/main_window/saving.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 #include "ui/main_window/companion_frame.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"

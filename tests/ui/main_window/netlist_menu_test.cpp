@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "tests/ui/main_window/saving.h"
-#include "ui/build/build_window.h"
+#include "ui/build_window/build_window.h"
 
 namespace tessaron::test {
 namespace {

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "studies/as_built/standard_build.h"
+#include "studies/circuit/opamp_part_fields.h"
+#include "studies/responses/tolerance_band.h"
+
+namespace tessaron {
+
+// What the user picks in the Build window.
+struct BuildChoices {
+    SeriesChoice series;
+    Rounding rounding = Rounding::Nearest;
+    ToleranceChoice tolerances;
+    int trials = kDefaultTrials;
+    std::uint64_t seed = 1;
+
+    bool operator==(const BuildChoices&) const = default;
+};
+
+// The circuit as built: on the active tabs the op-amp, ideal or real with the
+// figures typed in; on the passive tab the sections unloaded or connected
+// between a source and a load. Every figure as the user typed it.
+struct CircuitDocument {
+    bool asBuilt = false;  // "Real" or "Connected circuit"
+    // The op-amp as a part: its name, where its figures come from, and its
+    // figures beyond the open loop, "" until typed.
+    std::string partName;
+    std::string partSource;
+    std::string gbw;
+    std::string dcGainDb;
+    std::string inputCapacitancePf;
+    OpAmpFigureTexts partFigures;
+    bool compensate = false;
+    std::string sourceResistance;
+    std::string loadResistance;
+
+    // The texts the Build window's fields start with.
+    static CircuitDocument defaults();
+    bool operator==(const CircuitDocument&) const = default;
+};
+
+// The op-amp part the circuit holds, and a part put in its place: its name,
+// source, open loop and figures, all of them.
+OpAmpPartTexts opAmpPartOf(const CircuitDocument& circuit);
+void useOpAmpPart(CircuitDocument& circuit, const OpAmpPartTexts& part);
+
+}  // namespace tessaron

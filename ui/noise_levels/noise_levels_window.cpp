@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/noise_levels/noise_levels_window.h"
+
+#include <qcustomplot.h>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <variant>
+
+#include "studies/paper/design_file_name.h"
+#include "ui/charts/chart_style.h"
+#include "ui/charts/context_menu.h"
+#include "ui/charts/utf8_text.h"
+#include "ui/noise_levels/built_circuit.h"
+#include "ui/noise_levels/noise_levels_charts.h"
+#include "ui/noise_levels/part_group.h"
+#include "ui/tab_feed/follow_tab.h"
+#include "ui/tab_feed/tab_feed.h"
+
+namespace tessaron {
+namespace {
+
+constexpr int kChartWidth = 520;
+constexpr int kChartHeight = 240;
+constexpr int kFieldWidth = 110;
+constexpr int kTableRows = 8;
+
+// A field as the window shows it: its name, what it takes, the name tests
+// find it by, and its text (and its problem) in BenchTexts.
+struct FieldLook {
+    const char* label;
+    const char* placeholder;
+    const char* name;
+    std::string BenchTexts::*text;
+};
+
+// In the order of kBenchFields.
+const std::array<FieldLook, kBenchFields.size()> kFieldLooks{{
+    {"Temperature (°C)", "25", "Temperature", &BenchTexts::temperature},
+    {"Noise band from", "chart's start", "BandLow", &BenchTexts::bandLow},
+    {"Noise band to", "10 fc", "BandHigh", &BenchTexts::bandHigh},
+    {"Input amplitude", "1 V peak", "InputAmplitude", &BenchTexts::inputAmplitude},
+}};
+
+std::size_t indexOf(BenchField field) {
+    return static_cast<std::size_t>(field);
+}
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QTableWidget* newTable(QWidget& parent, const QString& name,
+                       std::span<const std::string_view> header) {
+    auto* table = new QTableWidget(&parent);
+    table->setObjectName(name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    QStringList labels;
+    for (std::string_view h : header) {
+        labels << QString::fromUtf8(h.data(), static_cast<qsizetype>(h.size()));
+    }
+    table->setColumnCount(static_cast<int>(labels.size()));
+    table->setHorizontalHeaderLabels(labels);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QColor verdictColour(CheckVerdict verdict) {
+    switch (verdict) {
+        case CheckVerdict::Met:
+            return {210, 240, 210};
+        case CheckVerdict::NotMet:
+            return {250, 205, 205};
+        case CheckVerdict::NotGiven:
+            break;
+    }
+    return {235, 235, 235};
+}
+
+void fillRow(QTableWidget& table, int row, std::initializer_list<std::string_view> cells) {
+    int column = 0;
+    for (std::string_view cell : cells) {
+        table.setItem(row, column++,
+                      new QTableWidgetItem(
+                          QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()))));
+    }
+}
+
+}  // namespace
+
+NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
+                                     const QString& tabCaption, OpAmpLibraryStore& store,
+                                     Saving saving, QWidget* parent)
+    : QWidget(parent, Qt::Window), feed_(feed), topology_(topology), saving_(std::move(saving)) {
+    setWindowTitle(QStringLiteral("Tessaron — Noise and Levels, ") + tabCaption);
+    setObjectName(QStringLiteral("NoiseAndLevels"));
+
+    part_ = new PartGroup(*this, store,
+                          [this] { return opAmpPartOf(feed_.document(topology_).circuit); });
+    part_->setVisible(hasOpAmp(topology));
+    connect(part_, &PartGroup::edited, this, [this] {
+        CircuitDocument& circuit = feed_.editDocument(topology_).circuit;
+        useOpAmpPart(circuit, part_->part(opAmpPartOf(circuit)));
+        refresh();
+    });
+    // A part picked replaces the open loop too, which the Build window shows:
+    // the whole document is handed over, as when a design is opened.
+    connect(part_, &PartGroup::picked, this, [this](const OpAmpPartTexts& picked) {
+        TabDocument document = feed_.document(topology_);
+        useOpAmpPart(document.circuit, picked);
+        feed_.replaceDocument(topology_, document);
+    });
+
+    auto* benchGroup = new QGroupBox(QStringLiteral("Bench"), this);
+    auto* grid = new QGridLayout(benchGroup);
+    for (const BenchField f : kBenchFields) {
+        const FieldLook& look = kFieldLooks[indexOf(f)];
+        auto* edit = new QLineEdit(benchGroup);
+        edit->setObjectName(QString::fromLatin1(look.name));
+        edit->setPlaceholderText(QString::fromUtf8(look.placeholder));
+        edit->setFixedWidth(kFieldWidth);
+        auto* problem = new QLabel(benchGroup);
+        problem->setObjectName(QString::fromLatin1(look.name) + "Problem");
+        problem->setWordWrap(true);
+        problem->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
+        fields_[indexOf(f)] = edit;
+        problems_[indexOf(f)] = problem;
+        const int row = static_cast<int>(indexOf(f));
+        grid->addWidget(new QLabel(QString::fromUtf8(look.label), benchGroup), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(problem, row, 2);
+        connect(edit, &QLineEdit::textChanged, this, &NoiseLevelsWindow::fieldsEdited);
+    }
+    grid->setColumnStretch(2, 1);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("BenchMessage"));
+    message_->setWordWrap(true);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("BenchSummary"));
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* save = new QPushButton(QStringLiteral("Save Tables as CSV…"), this);
+    save->setObjectName(QStringLiteral("SaveTables"));
+    connect(save, &QPushButton::clicked, this, &NoiseLevelsWindow::saveTables);
+    auto* saveNetlist = new QPushButton(QStringLiteral("Save Noise Netlist…"), this);
+    saveNetlist->setObjectName(QStringLiteral("SaveNoiseNetlist"));
+    saveNetlist->setToolTip(
+        QStringLiteral("The circuit as built with every noise source, for ngspice's .noise"));
+    connect(saveNetlist, &QPushButton::clicked, this, &NoiseLevelsWindow::saveNoiseNetlist);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(part_);
+    left->addWidget(benchGroup);
+    left->addWidget(message_);
+    left->addWidget(summary_);
+    left->addStretch(1);
+
+    noiseChart_ = new QCustomPlot(this);
+    noiseChart_->setObjectName(QStringLiteral("NoiseChart"));
+    noiseChart_->setMinimumSize(kChartWidth, kChartHeight);
+    setUpNoiseChart(*noiseChart_);
+    levelChart_ = new QCustomPlot(this);
+    levelChart_->setObjectName(QStringLiteral("LevelChart"));
+    levelChart_->setMinimumSize(kChartWidth, kChartHeight);
+    setUpLevelChart(*levelChart_);
+    linkKeyAxes(*noiseChart_, *levelChart_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(noiseChart_, 1);
+    right->addWidget(levelChart_, 1);
+
+    margins_ = newTable(*this, QStringLiteral("Margins"), kMarginHeader);
+    shares_ = newTable(*this, QStringLiteral("NoiseShares"), kShareHeader);
+    // Two op-amps' checks and the largest noise sources in view at once.
+    for (QTableWidget* table : {margins_, shares_}) {
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                                kTableRows * table->verticalHeader()->defaultSectionSize() +
+                                2 * table->frameWidth());
+    }
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(margins_, 2);
+    tables->addWidget(shares_, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(tables, 1);
+    auto* saves = new QHBoxLayout;
+    saves->addWidget(save);
+    saves->addWidget(saveNetlist);
+    saves->addStretch(1);
+    layout->addLayout(saves);
+    addSaveItems();
+
+    followTab(feed, topology, *this, [this] { refresh(); });
+    connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
+        if (replaced == topology_) {
+            showDocument();
+            refresh();
+        }
+    });
+    showDocument();
+    refresh();
+}
+
+QLineEdit& NoiseLevelsWindow::field(BenchField f) const {
+    return *fields_[indexOf(f)];
+}
+
+QString NoiseLevelsWindow::problem(BenchField f) const {
+    return problems_[indexOf(f)]->text();
+}
+
+QString NoiseLevelsWindow::summary() const {
+    return summary_->text();
+}
+
+void NoiseLevelsWindow::showDocument() {
+    const TabDocument& document = feed_.document(topology_);
+    showing_ = true;
+    for (const BenchField f : kBenchFields) {
+        field(f).setText(qText(document.bench.*kFieldLooks[indexOf(f)].text));
+    }
+    showing_ = false;
+    part_->showPart(opAmpPartOf(document.circuit));
+}
+
+void NoiseLevelsWindow::fieldsEdited() {
+    if (showing_) {
+        return;
+    }
+    BenchTexts& texts = feed_.editDocument(topology_).bench;
+    for (const BenchField f : kBenchFields) {
+        texts.*kFieldLooks[indexOf(f)].text = field(f).text().toStdString();
+    }
+    refresh();
+}
+
+void NoiseLevelsWindow::refresh() {
+    const TabDocument& document = feed_.document(topology_);
+    study_ =
+        studyBench(builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
+                   document.bench, opAmpPartOf(document.circuit), feed_.decimalSeparator());
+    showStudy();
+}
+
+void NoiseLevelsWindow::showStudy() {
+    for (const BenchField f : kBenchFields) {
+        problems_[indexOf(f)]->setText(qText(study_.fieldProblems.*kFieldLooks[indexOf(f)].text));
+    }
+    part_->showProblems(study_.partProblems, study_.swingProblem);
+    message_->setText(qText(study_.message));
+    summary_->setText(qText(study_.summary));
+
+    margins_->setRowCount(static_cast<int>(study_.margins.size()));
+    for (int row = 0; const MarginRow& r : study_.margins) {
+        fillRow(*margins_, row,
+                {r.opAmp, r.check, r.peak, r.limit, r.margin, verdictText(r.verdict)});
+        margins_->item(row, 5)->setBackground(verdictColour(r.verdict));
+        ++row;
+    }
+    shares_->setRowCount(static_cast<int>(study_.shares.size()));
+    for (int row = 0; const ShareRow& r : study_.shares) {
+        fillRow(*shares_, row++, {r.source, r.rms, r.share});
+    }
+    margins_->resizeColumnsToContents();
+    shares_->resizeColumnsToContents();
+    {
+        // Both on one frequency range, each drawn once: the link between
+        // their axes would queue a second drawing of each.
+        const QSignalBlocker noiseKeys(noiseChart_->xAxis);
+        const QSignalBlocker levelKeys(levelChart_->xAxis);
+        showNoiseCurves(*noiseChart_, study_);
+        showLevelCurves(*levelChart_, study_);
+        const QCustomPlot& ranged = study_.outputs.empty() ? *noiseChart_ : *levelChart_;
+        noiseChart_->xAxis->setRange(ranged.xAxis->range());
+        levelChart_->xAxis->setRange(ranged.xAxis->range());
+    }
+    noiseChart_->replot();
+    levelChart_->replot();
+}
+
+QString NoiseLevelsWindow::fileStem(const char* part) const {
+    const TabDesign* design = feed_.lastDesign(topology_);
+    const QString stem =
+        design ? QString::fromStdString(designFileStem(designSummary(*design))) : QString("design");
+    return stem + "-" + part;
+}
+
+void NoiseLevelsWindow::saveTables() {
+    const std::string csv = study_.csv;
+    saving_.handled([this, csv] {
+        saving_.saver->saveCsv(
+            saving_.dialogs(), tr("Save Noise and Levels Tables"), [csv] { return csv; },
+            fileStem("noise-levels"));
+    });
+}
+
+void NoiseLevelsWindow::saveNoiseNetlist() {
+    const TabDocument& document = feed_.document(topology_);
+    const auto netlist = benchNoiseNetlist(
+        builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
+        document.bench, opAmpPartOf(document.circuit), feed_.decimalSeparator());
+    saving_.handled([&] {
+        if (const auto* text = std::get_if<std::string>(&netlist)) {
+            saving_.saver->saveNetlist(saving_.dialogs(), *text, fileStem("noise"));
+        } else {
+            saving_.dialogs().showError(tr("Cannot write the noise netlist: ") +
+                                        qText(std::get<NetlistRefusal>(netlist).reason));
+        }
+    });
+}
+
+void NoiseLevelsWindow::addSaveItems() {
+    for (QTableWidget* table : {margins_, shares_}) {
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+            QMenu menu;
+            menu.addAction(tr("Save Tables as CSV…"), this, &NoiseLevelsWindow::saveTables);
+            menu.exec(table->viewport()->mapToGlobal(at));
+        });
+    }
+    for (auto [chart, part] : {std::pair{noiseChart_, "noise"}, std::pair{levelChart_, "levels"}}) {
+        addContextMenuItems(*chart, [this, chart, part](QMenu& menu) {
+            menu.addSeparator();
+            QAction* item = menu.addAction(tr("Save Chart As…"), this, [this, chart, part] {
+                saving_.handled(
+                    [&] { saving_.saver->saveChart(saving_.dialogs(), *chart, fileStem(part)); });
+            });
+            item->setEnabled(chart->graphCount() > 0 && !chart->graph(0)->data()->isEmpty());
+        });
+    }
+}
+
+void NoiseLevelsWindow::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
+}  // namespace tessaron

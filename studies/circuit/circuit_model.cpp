@@ -9,7 +9,7 @@
 #include "mathlib/fp_guard.h"
 #include "studies/circuit/nodal_analysis.h"
 #include "studies/responses/design_biquads.h"
-#include "studies/responses/polynomial_roots.h"
+#include "engine/polynomial_roots.h"
 #include "studies/values/standard_value.h"
 
 namespace tessaron {

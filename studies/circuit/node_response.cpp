@@ -12,7 +12,7 @@
 
 #include "mathlib/fp_guard.h"
 #include "studies/circuit/nodal_analysis.h"
-#include "studies/responses/polynomial_roots.h"
+#include "engine/polynomial_roots.h"
 
 namespace tessaron {
 

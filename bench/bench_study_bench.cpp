@@ -20,7 +20,15 @@ void BM_StudyBench(benchmark::State& state) {
     const BuiltCircuit circuit{std::nullopt, topology,           design.values,
                                {},           design.frequencies, design.fc};
     OpAmpPartTexts part;
-    part.figures = {"4.5n", "3", "1.7p", "100", "13", "15", "-15", "1.5", "1.5", "2", "2"};
+    part.voltageNoise = std::string("4.5n");
+    part.voltageNoiseCorner = std::string("3");
+    part.currentNoise = std::string("1.7p");
+    part.currentNoiseCorner = std::string("100");
+    part.slewRate = std::string("13");
+    part.positiveRail = std::string("15");
+    part.negativeRail = std::string("-15");
+    part.outputHeadroomPositive = part.outputHeadroomNegative = std::string("1.5");
+    part.inputHeadroomPositive = part.inputHeadroomNegative = std::string("2");
     for (auto _ : state) {
         const BenchStudy study = studyBench(circuit, {}, part, ".");
         benchmark::DoNotOptimize(study.margins.data());

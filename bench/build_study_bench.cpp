@@ -26,7 +26,7 @@ CircuitDocument circuitOf(Circuit circuit) {
     CircuitDocument c = CircuitDocument::defaults();
     c.asBuilt = circuit != Circuit::Ideal;
     c.compensate = circuit == Circuit::Compensated;
-    c.gbw = "10 MHz";
+    c.opAmp.gbw = "10 MHz";
     c.sourceResistance = "600";
     c.loadResistance = "10k";
     return c;

@@ -35,7 +35,7 @@
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
 #include "ui/noise_levels/noise_levels_window.h"
-#include "ui/noise_levels/part_group.h"
+#include "ui/opamp_part/part_group.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/resources/resources.h"
 #include "ui/response/response_window.h"
@@ -168,7 +168,7 @@ void gbwTyped(benchmark::State& state, tessaron::TopologyKind topology) {
     tessaron::BuildWindow& build = window.companions().showBuild(topology);
     build.findChild<QSpinBox*>("Trials")->setValue(1);
     build.findChild<QRadioButton*>("AsBuilt")->click();
-    auto* gbw = build.findChild<QLineEdit*>("Gbw");
+    auto* gbw = build.findChild<QLineEdit*>("gbw");
     bool faster = false;
     for (auto _ : state) {
         faster = !faster;
@@ -227,10 +227,19 @@ void benchFollows(benchmark::State& state, tessaron::TopologyKind topology, bool
     auto* calc = window.findChild<QPushButton*>(tab.calc);
     auto* memo = window.findChild<QPlainTextEdit*>(tab.memo);
     tessaron::NoiseLevelsWindow& bench = window.companions().showBench(topology);
-    const char* const figures[] = {"4.5n", "3",   "1.7p", "100", "13", "15",
-                                   "-15",  "1.5", "1.5",  "2",   "2"};
-    for (std::size_t i = 0; i < std::size(figures); ++i) {
-        bench.part().figureField(i).setText(figures[i]);
+    const std::pair<const char*, const char*> figures[] = {{"en", "4.5n"},
+                                                           {"en-corner", "3"},
+                                                           {"in", "1.7p"},
+                                                           {"in-corner", "100"},
+                                                           {"slew-rate", "13"},
+                                                           {"positive-rail", "15"},
+                                                           {"negative-rail", "-15"},
+                                                           {"output-headroom-positive", "1.5"},
+                                                           {"output-headroom-negative", "1.5"},
+                                                           {"input-headroom-positive", "2"},
+                                                           {"input-headroom-negative", "2"}};
+    for (const auto& [key, text] : figures) {
+        bench.part().field(key).setText(text);
     }
     if (!open) {
         bench.close();

@@ -21,11 +21,10 @@ template <class Part, class Visitor>
 void describePart(Part& part, Visitor& v) {
     v.text("name", part.name);
     v.optionalText("source", part.source);
-    v.optionalText("gbw", part.gbw);
-    v.optionalText("a0-db", part.dcGainDb);
-    v.optionalText("input-capacitance-pf", part.inputCapacitancePf);
-    for (const OpAmpFigureField& field : opAmpFigureFields()) {
-        v.optionalText(field.key, part.figures.*field.text);
+    for (const TextField<OpAmpPartTexts>& field : opAmpPartTextFields()) {
+        if (field.text != &OpAmpPartTexts::name && field.text != &OpAmpPartTexts::source) {
+            v.optionalText(field.key, part.*field.text);
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "document/tab_document.h"
+#include "studies/as_built/circuit_fields.h"
+#include "studies/circuit/opamp_part_fields.h"
 
 namespace tessaron {
 
@@ -50,18 +52,16 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
     v.object("circuit", [&] {
         v.flag("as-built", tab.circuit.asBuilt);
         if (hasOpAmp(topology)) {
-            v.optionalText("part-name", tab.circuit.partName);
-            v.optionalText("part-source", tab.circuit.partSource);
-            v.text("gbw", tab.circuit.gbw);
-            v.text("a0-db", tab.circuit.dcGainDb);
-            v.text("input-capacitance-pf", tab.circuit.inputCapacitancePf);
-            for (const OpAmpFigureField& field : opAmpFigureFields()) {
-                v.optionalText(field.key, tab.circuit.partFigures.*field.text);
+            // Every figure may be left out: a part not given one keeps it
+            // "" (not given), and files older than a figure open without it.
+            for (const TextField<OpAmpPartTexts>& field : opAmpPartTextFields()) {
+                v.optionalText(field.key, tab.circuit.opAmp.*field.text);
             }
             v.flag("compensate", tab.circuit.compensate);
         } else {
-            v.text("source", tab.circuit.sourceResistance);
-            v.text("load", tab.circuit.loadResistance);
+            for (const TextField<CircuitDocument>& field : terminationFields()) {
+                v.text(field.key, tab.circuit.*field.text);
+            }
         }
     });
     v.object("requirements", [&] {

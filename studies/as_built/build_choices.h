@@ -27,14 +27,9 @@ struct BuildChoices {
 // between a source and a load. Every figure as the user typed it.
 struct CircuitDocument {
     bool asBuilt = false;  // "Real" or "Connected circuit"
-    // The op-amp as a part: its name, where its figures come from, and its
-    // figures beyond the open loop, "" until typed.
-    std::string partName;
-    std::string partSource;
-    std::string gbw;
-    std::string dcGainDb;
-    std::string inputCapacitancePf;
-    OpAmpFigureTexts partFigures;
+    // The op-amp as a part, its open loop with it: one part for the Build
+    // window and the Noise and Levels window.
+    OpAmpPartTexts opAmp;
     bool compensate = false;
     std::string sourceResistance;
     std::string loadResistance;
@@ -43,10 +38,5 @@ struct CircuitDocument {
     static CircuitDocument defaults();
     bool operator==(const CircuitDocument&) const = default;
 };
-
-// The op-amp part the circuit holds, and a part put in its place: its name,
-// source, open loop and figures, all of them.
-OpAmpPartTexts opAmpPartOf(const CircuitDocument& circuit);
-void useOpAmpPart(CircuitDocument& circuit, const OpAmpPartTexts& part);
 
 }  // namespace tessaron

@@ -15,30 +15,22 @@
 
 namespace tessaron {
 
-// A figure of the circuit as built, as the Build window asks for it: the
-// field's name and label, where the document keeps its text, and how that
-// text is read.
-struct CircuitField {
-    const char* name;  // "Gbw"
-    std::string_view label;
-    std::string CircuitDocument::*text;
-    FieldReading (*read)(std::string_view text, std::string_view decimalSeparator);
-};
-
-// GBW, A0 and input capacitance on the active tabs; source and load on the
-// passive one.
-std::span<const CircuitField> circuitFields(TopologyKind topology);
+// The passive tab's source and load, declared once: their keys, labels and
+// readers, and where the document keeps their texts. (The active tabs'
+// open loop is the op-amp part's, opAmpPartFields.)
+std::span<const TextField<CircuitDocument>> terminationFields();
 
 // The circuit the Build window's curve and band are of, or why there is
 // none, from the document's texts, each read once.
 struct CircuitReading {
-    // One per circuitFields, empty where the text can be used; said whether
-    // or not the field is used.
-    std::vector<std::string> fieldProblems;
+    // What reading the fields found, each about its field's key, whether
+    // or not the field is used: the open loop's (or the termination's)
+    // problems and the op-amp part's notes of figures not given.
+    std::vector<Finding> findings;
     // The design's own assumption unless "Real" or "Connected circuit" is
     // chosen; empty where a field it needs cannot be read.
     std::optional<CircuitModel> model;
-    std::string problem;  // the first field's problem where `model` is empty
+    std::string problem;  // why `model` is empty
     // "Compensate" with a usable real op-amp: the parts are compensated for
     // it before anything is rounded, drawn or written.
     bool compensate = false;

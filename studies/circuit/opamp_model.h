@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "studies/text/text_field.h"
+
 namespace tessaron {
 
 enum class OpAmpKind { Ideal, Real };
@@ -45,10 +47,6 @@ std::optional<std::string> modelProblem(const OpAmpModel& model);
 // given decimal separator) and checked as above: the value, or why not. The
 // GBW is a frequency an engineer writes with its prefix ("10 MHz", "2.2M",
 // readQuantity), as the window shows it.
-struct FieldReading {
-    std::optional<double> value;
-    std::string problem;  // empty when there is a value
-};
 FieldReading readGbwField(std::string_view text, std::string_view decimalSeparator);
 FieldReading readDcGainField(std::string_view text, std::string_view decimalSeparator);
 FieldReading readInputCapacitanceField(std::string_view text, std::string_view decimalSeparator);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/number_text.h"
+#include "studies/text/printed_text.h"
 #include "studies/text/quantity_text.h"
 
 namespace tessaron {
@@ -104,40 +105,101 @@ FieldReading readGiven(std::string_view text, const Figure& figure, Read read) {
     return judged(read(text), figure);
 }
 
-// The Build window's open-loop readers refuse a blank field; a part may
-// leave its figure out.
-FieldReading readGivenOpenLoop(std::string_view text, std::string_view decimalSeparator,
-                               FieldReading (*read)(std::string_view, std::string_view)) {
+using Role = OpAmpPartRole;
+
+// "100 dB", "0 pF": a default as the note says it.
+std::string figureWithUnit(double value, std::string_view unit) {
+    return writtenNumber(value, std::chars_format::general) + " " + std::string(unit);
+}
+
+// The open loop's readers refuse a blank; a part may leave any figure out.
+template <FieldReading (*Read)(std::string_view, std::string_view)>
+FieldReading readGivenOpenLoop(std::string_view text, std::string_view decimalSeparator) {
     if (trimmedBlanks(text).empty()) {
         return {};
     }
-    return read(text, decimalSeparator);
+    return Read(text, decimalSeparator);
 }
 
-const std::array<OpAmpFigureField, 11> kFigureFields{{
-    {"en", "en", &OpAmpFigureTexts::voltageNoise, readVoltageNoiseField,
-     &OpAmpNoise::voltageDensity, nullptr},
-    {"en-corner", "en 1/f corner", &OpAmpFigureTexts::voltageNoiseCorner, readNoiseCornerField,
-     &OpAmpNoise::voltageCornerHz, nullptr},
-    {"in", "in", &OpAmpFigureTexts::currentNoise, readCurrentNoiseField,
-     &OpAmpNoise::currentDensity, nullptr},
-    {"in-corner", "in 1/f corner", &OpAmpFigureTexts::currentNoiseCorner, readNoiseCornerField,
-     &OpAmpNoise::currentCornerHz, nullptr},
-    {"slew-rate", "Slew rate", &OpAmpFigureTexts::slewRate, readSlewRateField, nullptr,
+using Texts = OpAmpPartTexts;
+
+const std::array<OpAmpPartField, 16> kPartFields{{
+    {{"part-name", "Name", "", "", "", &Texts::name}, Role::Identity},
+    {{"part-source", "Source", "", "datasheet, revision", "", &Texts::source}, Role::Identity},
+    {{"gbw", "GBW", "Hz", "10 MHz", "1 MHz", &Texts::gbw, readGivenOpenLoop<readGbwField>},
+     Role::OpenLoop,
+     &OpAmpModel::gbwHz},
+    {{"a0-db", "A0", "dB", "100", "100", &Texts::dcGainDb, readGivenOpenLoop<readDcGainField>},
+     Role::OpenLoop,
+     &OpAmpModel::dcGainDb},
+    {{"input-capacitance-pf", "Input capacitance", "pF", "0", "0", &Texts::inputCapacitancePf,
+      readGivenOpenLoop<readInputCapacitanceField>},
+     Role::OpenLoop,
+     &OpAmpModel::inputCapacitancePf},
+    {{"en", "en", "nV/√Hz", "not given", "", &Texts::voltageNoise, readVoltageNoiseField},
+     Role::Noise,
+     nullptr,
+     &OpAmpNoise::voltageDensity},
+    {{"en-corner", "en 1/f corner", "Hz", "not given", "", &Texts::voltageNoiseCorner,
+      readNoiseCornerField},
+     Role::Noise,
+     nullptr,
+     &OpAmpNoise::voltageCornerHz},
+    {{"in", "in", "pA/√Hz", "not given", "", &Texts::currentNoise, readCurrentNoiseField},
+     Role::Noise,
+     nullptr,
+     &OpAmpNoise::currentDensity},
+    {{"in-corner", "in 1/f corner", "Hz", "not given", "", &Texts::currentNoiseCorner,
+      readNoiseCornerField},
+     Role::Noise,
+     nullptr,
+     &OpAmpNoise::currentCornerHz},
+    {{"slew-rate", "Slew rate", "V/µs", "not given", "", &Texts::slewRate, readSlewRateField},
+     Role::Swing,
+     nullptr,
+     nullptr,
      &OpAmpSwing::slewRate},
-    {"positive-rail", "V+", &OpAmpFigureTexts::positiveRail, readRailField, nullptr,
+    {{"positive-rail", "V+", "V", "not given", "", &Texts::positiveRail, readRailField},
+     Role::Swing,
+     nullptr,
+     nullptr,
      &OpAmpSwing::positiveRail},
-    {"negative-rail", "V−", &OpAmpFigureTexts::negativeRail, readRailField, nullptr,
+    {{"negative-rail", "V−", "V", "not given", "", &Texts::negativeRail, readRailField},
+     Role::Swing,
+     nullptr,
+     nullptr,
      &OpAmpSwing::negativeRail},
-    {"output-headroom-positive", "Output headroom to V+", &OpAmpFigureTexts::outputHeadroomPositive,
-     readOutputHeadroomField, nullptr, &OpAmpSwing::outputHeadroomPositive},
-    {"output-headroom-negative", "Output headroom to V−", &OpAmpFigureTexts::outputHeadroomNegative,
-     readOutputHeadroomField, nullptr, &OpAmpSwing::outputHeadroomNegative},
-    {"input-headroom-positive", "Input headroom to V+", &OpAmpFigureTexts::inputHeadroomPositive,
-     readInputHeadroomField, nullptr, &OpAmpSwing::inputHeadroomPositive},
-    {"input-headroom-negative", "Input headroom to V−", &OpAmpFigureTexts::inputHeadroomNegative,
-     readInputHeadroomField, nullptr, &OpAmpSwing::inputHeadroomNegative},
+    {{"output-headroom-positive", "Output headroom to V+", "V", "not given", "",
+      &Texts::outputHeadroomPositive, readOutputHeadroomField},
+     Role::Swing,
+     nullptr,
+     nullptr,
+     &OpAmpSwing::outputHeadroomPositive},
+    {{"output-headroom-negative", "Output headroom to V−", "V", "not given", "",
+      &Texts::outputHeadroomNegative, readOutputHeadroomField},
+     Role::Swing,
+     nullptr,
+     nullptr,
+     &OpAmpSwing::outputHeadroomNegative},
+    {{"input-headroom-positive", "Input headroom to V+", "V", "not given", "",
+      &Texts::inputHeadroomPositive, readInputHeadroomField},
+     Role::Swing,
+     nullptr,
+     nullptr,
+     &OpAmpSwing::inputHeadroomPositive},
+    {{"input-headroom-negative", "Input headroom to V−", "V", "not given", "",
+      &Texts::inputHeadroomNegative, readInputHeadroomField},
+     Role::Swing,
+     nullptr,
+     nullptr,
+     &OpAmpSwing::inputHeadroomNegative},
 }};
+
+const std::array<TextField<OpAmpPartTexts>, kPartFields.size()> kPartTextFields = [] {
+    std::array<TextField<OpAmpPartTexts>, kPartFields.size()> fields{};
+    std::ranges::transform(kPartFields, fields.begin(), &OpAmpPartField::field);
+    return fields;
+}();
 
 }  // namespace
 
@@ -182,8 +244,12 @@ FieldReading readInputHeadroomField(std::string_view text, std::string_view deci
     });
 }
 
-std::span<const OpAmpFigureField> opAmpFigureFields() {
-    return kFigureFields;
+std::span<const OpAmpPartField> opAmpPartFields() {
+    return kPartFields;
+}
+
+std::span<const TextField<OpAmpPartTexts>> opAmpPartTextFields() {
+    return kPartTextFields;
 }
 
 std::optional<std::string> swingProblem(const OpAmpSwing& swing) {
@@ -206,45 +272,36 @@ std::optional<std::string> swingProblem(const OpAmpSwing& swing) {
     return std::nullopt;
 }
 
-bool OpAmpPartReading::hasProblems() const {
-    return problems != OpAmpPartTexts{} || !swingProblem.empty();
-}
-
 OpAmpPartReading readOpAmpPart(const OpAmpPartTexts& texts, std::string_view decimalSeparator) {
     OpAmpPartReading reading;
     OpAmpPart& part = reading.part;
     part.name = texts.name;
     part.source = texts.source;
-
-    const auto openLoop = [&](const std::string& text, std::string& problem,
-                              FieldReading (*read)(std::string_view, std::string_view)) {
-        FieldReading r = readGivenOpenLoop(text, decimalSeparator, read);
-        problem = std::move(r.problem);
-        return r.value;
-    };
-    if (const auto gbw = openLoop(texts.gbw, reading.problems.gbw, readGbwField)) {
-        part.model.kind = OpAmpKind::Real;
-        part.model.gbwHz = *gbw;
-    }
-    if (const auto db = openLoop(texts.dcGainDb, reading.problems.dcGainDb, readDcGainField)) {
-        part.model.dcGainDb = *db;
-    }
-    if (const auto pf = openLoop(texts.inputCapacitancePf, reading.problems.inputCapacitancePf,
-                                 readInputCapacitanceField)) {
-        part.model.inputCapacitancePf = *pf;
-    }
-
-    for (const OpAmpFigureField& field : kFigureFields) {
-        FieldReading r = field.read(texts.figures.*field.text, decimalSeparator);
-        reading.problems.figures.*field.text = std::move(r.problem);
-        if (field.noise != nullptr) {
-            part.noise.*field.noise = r.value;
-        } else {
-            part.swing.*field.swing = r.value;
+    for (const OpAmpPartField& f : kPartFields) {
+        if (f.field.read == nullptr) {
+            continue;
+        }
+        const FieldReading r = f.field.read(texts.*f.field.text, decimalSeparator);
+        if (!r.problem.empty()) {
+            reading.findings.push_back(errorAbout(std::string(f.field.key), r.problem));
+        } else if (f.model != nullptr && r.value) {
+            part.model.*f.model = *r.value;
+        } else if (f.model != nullptr && f.model != &OpAmpModel::gbwHz) {
+            // A0 or the input capacitance not given: the model's own stands in.
+            reading.findings.push_back(
+                {Severity::Note, std::string(f.field.key),
+                 "Not given: " + figureWithUnit(part.model.*f.model, f.field.unit) + " is taken."});
+        } else if (f.noise != nullptr) {
+            part.noise.*f.noise = r.value;
+        } else if (f.swing != nullptr) {
+            part.swing.*f.swing = r.value;
         }
     }
+    if (!trimmedBlanks(texts.gbw).empty() && !hasErrors(reading.findings)) {
+        part.model.kind = OpAmpKind::Real;
+    }
     if (auto problem = swingProblem(part.swing)) {
-        reading.swingProblem = std::move(*problem);
+        reading.findings.push_back(errorAbout("positive-rail", std::move(*problem)));
         const std::optional<double> slewRate = part.swing.slewRate;
         part.swing = {};
         part.swing.slewRate = slewRate;

@@ -6,15 +6,23 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "studies/circuit/opamp_model.h"
 #include "studies/circuit/opamp_part.h"
+#include "studies/text/text_field.h"
 
 namespace tessaron {
 
-// An op-amp part's figures beyond its open loop, each as the user typed it;
-// "" is a figure not given.
-struct OpAmpFigureTexts {
+// An op-amp part as typed: its name, where its figures come from, its open
+// loop (GBW, A0, input capacitance) and its figures beyond, each "" until
+// typed, which is a figure not given.
+struct OpAmpPartTexts {
+    std::string name;
+    std::string source;
+    std::string gbw;
+    std::string dcGainDb;
+    std::string inputCapacitancePf;
     std::string voltageNoise;        // en
     std::string voltageNoiseCorner;  // its 1/f corner
     std::string currentNoise;        // in
@@ -26,20 +34,6 @@ struct OpAmpFigureTexts {
     std::string outputHeadroomNegative;
     std::string inputHeadroomPositive;
     std::string inputHeadroomNegative;
-
-    bool operator==(const OpAmpFigureTexts&) const = default;
-};
-
-// A whole part as typed: its name, where its figures come from, its open
-// loop (the texts of the Build window's GBW, A0 and input capacitance) and
-// the figures above.
-struct OpAmpPartTexts {
-    std::string name;
-    std::string source;
-    std::string gbw;
-    std::string dcGainDb;
-    std::string inputCapacitancePf;
-    OpAmpFigureTexts figures;
 
     bool operator==(const OpAmpPartTexts&) const = default;
 };
@@ -64,18 +58,24 @@ FieldReading readRailField(std::string_view text, std::string_view decimalSepara
 FieldReading readOutputHeadroomField(std::string_view text, std::string_view decimalSeparator);
 FieldReading readInputHeadroomField(std::string_view text, std::string_view decimalSeparator);
 
-// Every figure of OpAmpFigureTexts once, with its key in files, the label
-// its field goes by and its reader; a form, a file or the reading below
-// walks them all.
-struct OpAmpFigureField {
-    std::string_view key;
-    std::string_view label;
-    std::string OpAmpFigureTexts::*text;
-    FieldReading (*read)(std::string_view text, std::string_view decimalSeparator);
-    std::optional<double> OpAmpNoise::*noise;  // where it goes: one of the two
-    std::optional<double> OpAmpSwing::*swing;
+// What a field of the part is: who it is, its open loop, or a figure
+// beyond that goes into the part's noise or swing.
+enum class OpAmpPartRole { Identity, OpenLoop, Noise, Swing };
+
+// Every field of an op-amp part once, with where its value goes: the design
+// file, the list of parts, both windows' forms and the reading below all
+// walk it.
+struct OpAmpPartField {
+    TextField<OpAmpPartTexts> field;
+    OpAmpPartRole role;
+    double OpAmpModel::*model = nullptr;
+    std::optional<double> OpAmpNoise::*noise = nullptr;
+    std::optional<double> OpAmpSwing::*swing = nullptr;
 };
-std::span<const OpAmpFigureField> opAmpFigureFields();
+std::span<const OpAmpPartField> opAmpPartFields();
+
+// The part's fields that hold text (the form's and the files' view of them).
+std::span<const TextField<OpAmpPartTexts>> opAmpPartTextFields();
 
 // Why the rails and headrooms together leave the signal no room, or nothing:
 // V+ must be above V-, and V+ less a headroom above V- plus the other, for
@@ -83,17 +83,18 @@ std::span<const OpAmpFigureField> opAmpFigureFields();
 // as 0; with a rail not given there is nothing to check.
 std::optional<std::string> swingProblem(const OpAmpSwing& swing);
 
-// A part's texts read: the part with each figure that reads, and beside each
-// field, in the same place as its text, why not (name and source have none).
-// The open loop is Real when its GBW is given; an A0 or input capacitance
-// not given keeps the model's default. Where the swing has a problem, the
-// rails and headrooms are left out of the part.
+// A part's texts read: the part with each figure that reads, and what the
+// reading found, each finding about its field's key: an error where a text
+// does not read (the part leaves that figure out), a note where the open
+// loop's A0 or input capacitance is not given and the model's default
+// stands in (100 dB, 0 pF). The open loop is Real when its GBW is given.
+// Where the rails and headrooms together leave no room (an error about
+// "positive-rail"), they are left out of the part.
 struct OpAmpPartReading {
     OpAmpPart part;
-    OpAmpPartTexts problems;
-    std::string swingProblem;
+    std::vector<Finding> findings;
 
-    bool hasProblems() const;
+    bool hasProblems() const { return hasErrors(findings); }
 };
 OpAmpPartReading readOpAmpPart(const OpAmpPartTexts& texts, std::string_view decimalSeparator);
 

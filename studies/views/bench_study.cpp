@@ -274,8 +274,7 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     BenchStudy s;
     const Fields fields = readFields(texts, circuit, separator, s.fieldProblems);
     OpAmpPartReading reading = readOpAmpPart(part, separator);
-    s.partProblems = reading.problems;
-    s.swingProblem = reading.swingProblem;
+    s.partFindings = reading.findings;
     if (circuit.problem) {
         s.message = *circuit.problem;
         s.csv = tablesCsv({}, {});

@@ -71,9 +71,8 @@ inline constexpr std::array<std::string_view, 3> kShareHeader{"Source", "Output 
 // Everything the window shows for its fields, the part's texts and the
 // circuit as built. `message` says why there are no tables, or is empty.
 struct BenchStudy {
-    BenchTexts fieldProblems;     // beside each field, "" where it reads
-    OpAmpPartTexts partProblems;  // beside each figure of the part
-    std::string swingProblem;     // the rails and headrooms together
+    BenchTexts fieldProblems;           // beside each field, "" where it reads
+    std::vector<Finding> partFindings;  // of the part's figures, each about its key
     std::string message;
 
     BenchCurve outputNoise;           // V/sqrt(Hz)

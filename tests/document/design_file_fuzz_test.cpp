@@ -30,9 +30,9 @@ DesignDocument sample() {
     tab.circuit.asBuilt = true;
     tab.requirements = {"2k", "0.5", "8k", "60", "5", ""};
     CircuitDocument& circuit = d.of(static_cast<TopologyKind>(0)).circuit;
-    circuit.partName = "TL072";
-    circuit.partFigures.voltageNoise = "15 nV/√Hz";
-    circuit.partFigures.negativeRail = "-15";
+    circuit.opAmp.name = "TL072";
+    circuit.opAmp.voltageNoise = "15 nV/√Hz";
+    circuit.opAmp.negativeRail = "-15";
     return d;
 }
 

@@ -185,7 +185,7 @@ bool sets(std::string_view line, std::string_view key) {
 
 TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) {
     DesignDocument document;
-    document.of(static_cast<TopologyKind>(0)).circuit.gbw = "10 MHz";
+    document.of(static_cast<TopologyKind>(0)).circuit.opAmp.gbw = "10 MHz";
     // The text as it was written before the part's fields.
     std::istringstream text(designFileText(document));
     std::string older;
@@ -194,8 +194,9 @@ TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) 
         bool partLine = sets(line, "part-name") || sets(line, "part-source") ||
                         sets(line, "noise-temperature-c") || sets(line, "noise-band-low") ||
                         sets(line, "noise-band-high") || sets(line, "level-input-amplitude");
-        for (const OpAmpFigureField& field : opAmpFigureFields()) {
-            partLine = partLine || sets(line, field.key);
+        for (const OpAmpPartField& f : opAmpPartFields()) {
+            partLine = partLine || (f.role != OpAmpPartRole::Identity &&
+                                    f.role != OpAmpPartRole::OpenLoop && sets(line, f.field.key));
         }
         dropped += partLine ? 1 : 0;
         if (!partLine) {

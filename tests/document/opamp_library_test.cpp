@@ -21,8 +21,10 @@ OpAmpPartTexts everyFigure(const std::string& name) {
     part.dcGainDb = "120";
     part.inputCapacitancePf = "4";
     int n = 1;
-    for (const OpAmpFigureField& field : opAmpFigureFields()) {
-        part.figures.*field.text = std::to_string(n++) + " µ";
+    for (const OpAmpPartField& f : opAmpPartFields()) {
+        if (f.role == OpAmpPartRole::Noise || f.role == OpAmpPartRole::Swing) {
+            part.*f.field.text = std::to_string(n++) + " µ";
+        }
     }
     return part;
 }
@@ -133,8 +135,9 @@ TEST(OpAmpLibrary, TheStarterPartsReadWithEveryFigureAndTheirSource) {
     for (const OpAmpPartTexts& part : starters.parts()) {
         SCOPED_TRACE(part.name);
         const OpAmpPartReading reading = readOpAmpPart(part, ".");
-        EXPECT_FALSE(reading.hasProblems()) << reading.swingProblem;
-        EXPECT_EQ(reading.problems, OpAmpPartTexts{});
+        for (const Finding& finding : reading.findings) {
+            EXPECT_EQ(finding.severity, Severity::Note) << finding.message;
+        }
         // Every starter states at least its open loop, and where it is from.
         EXPECT_EQ(reading.part.model.kind, OpAmpKind::Real);
         EXPECT_NE(part.source.find("https://"), std::string::npos);

@@ -9,30 +9,14 @@
 namespace tessaron {
 namespace {
 
-// A part put in a circuit's place is the part the circuit then holds, every
-// text of it, and the circuit's other choices stay as they were.
-TEST(TabDocument, AnOpAmpPartPutInPlaceIsTheCircuitsPart) {
-    OpAmpPartTexts part;
-    part.name = std::string("OPA1612");
-    part.source = std::string("datasheet");
-    part.gbw = std::string("40 MHz");
-    part.dcGainDb = std::string("130");
-    part.inputCapacitancePf = std::string("8");
-    int n = 1;
-    for (const OpAmpFigureField& field : opAmpFigureFields()) {
-        part.figures.*field.text = std::to_string(n++);
-    }
-    CircuitDocument circuit = CircuitDocument::defaults();
-    circuit.asBuilt = true;
-    circuit.compensate = true;
-    circuit.loadResistance = std::string("600");
-    useOpAmpPart(circuit, part);
-    EXPECT_EQ(opAmpPartOf(circuit), part);
-    EXPECT_TRUE(circuit.asBuilt);
-    EXPECT_TRUE(circuit.compensate);
-    EXPECT_EQ(circuit.loadResistance, "600");
-
-    EXPECT_EQ(opAmpPartOf(CircuitDocument::defaults()).figures, OpAmpFigureTexts{});
+// A new circuit's op-amp is the one the Build window has always started
+// with (1 MHz, 100 dB, 0 pF) and states no figure beyond it.
+TEST(TabDocument, ANewCircuitsPartIsTheOpenLoopAloneWithNoOtherFigure) {
+    OpAmpPartTexts expected;
+    expected.gbw = std::string("1 MHz");
+    expected.dcGainDb = std::string("100");
+    expected.inputCapacitancePf = std::string("0");
+    EXPECT_EQ(CircuitDocument::defaults().opAmp, expected);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ class RandomEdits {
             case 4:
                 edit.circuit = document.circuit;
                 edit.circuit->asBuilt = pick(2) == 0;
-                edit.circuit->gbw = text();
-                edit.circuit->partFigures.slewRate = text();
+                edit.circuit->opAmp.gbw = text();
+                edit.circuit->opAmp.slewRate = text();
                 break;
             case 5:
                 edit.requirements = document.requirements;

@@ -7,7 +7,7 @@
 
 #include "tests/e2e/window_e2e.h"
 #include "ui/noise_levels/noise_levels_window.h"
-#include "ui/noise_levels/part_group.h"
+#include "ui/opamp_part/part_group.h"
 
 namespace tessaron::e2e {
 namespace {
@@ -24,7 +24,7 @@ TEST_P(BenchE2e, CtrlShiftNShowsEveryOpAmpsChecksAndEscapeCloses) {
     ASSERT_NE(bench, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(bench));
 
-    retype(bench->part().figureField(4), "13 V/us");  // the slew rate
+    retype(bench->part().field("slew-rate"), "13 V/us");
     retype(bench->field(BenchField::InputAmplitude), "500 mV");
     // The 8th-order design's four op-amps, four checks each, the slew rate's
     // judged.

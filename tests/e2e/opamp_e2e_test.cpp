@@ -21,7 +21,7 @@ TEST_P(ActiveTabE2e, RealOpAmpTypedInTheBuildWindowAddsItsRowsToTheTable) {
     auto& real = *build->findChild<QRadioButton*>("AsBuilt");
     QTest::mouseClick(&real, Qt::LeftButton, {}, QPoint(8, real.height() / 2));
     ASSERT_TRUE(real.isChecked());
-    auto& gbw = *build->findChild<QLineEdit*>("Gbw");
+    auto& gbw = *build->findChild<QLineEdit*>("gbw");
     QTest::mouseClick(&gbw, Qt::LeftButton);
     QTest::keyClick(&gbw, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&gbw, "10 MHz");

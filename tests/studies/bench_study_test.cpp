@@ -17,8 +17,15 @@ namespace {
 // A part with every figure a datasheet gives, on ±15 V.
 OpAmpPartTexts fullPart() {
     OpAmpPartTexts part;
-    part.figures = {"4.5 nV/√Hz", "3 Hz", "1.7 pA/√Hz", "100 Hz", "13 V/µs", "15",
-                    "-15",        "1.5",  "1.5",        "2",      "2"};
+    part.voltageNoise = std::string("4.5 nV/√Hz");
+    part.voltageNoiseCorner = std::string("3 Hz");
+    part.currentNoise = std::string("1.7 pA/√Hz");
+    part.currentNoiseCorner = std::string("100 Hz");
+    part.slewRate = std::string("13 V/µs");
+    part.positiveRail = std::string("15");
+    part.negativeRail = std::string("-15");
+    part.outputHeadroomPositive = part.outputHeadroomNegative = std::string("1.5");
+    part.inputHeadroomPositive = part.inputHeadroomNegative = std::string("2");
     return part;
 }
 
@@ -112,7 +119,7 @@ TEST(BenchStudy, EveryOpAmpIsCheckedWithTheFiguresGivenOnly) {
             const auto count = [&](CheckVerdict v) {
                 return std::ranges::count(s.margins, v, &MarginRow::verdict);
             };
-            if (c.part.figures.positiveRail.empty()) {
+            if (c.part.positiveRail.empty()) {
                 EXPECT_EQ(count(CheckVerdict::NotGiven), 4 * opAmps);
                 EXPECT_FALSE(s.clipLevel);
                 EXPECT_NE(s.summary.find("no en and in"), std::string::npos) << s.summary;
@@ -151,13 +158,13 @@ TEST(BenchStudy, NoCircuitSaysWhyButStillReadsThePart) {
     BuiltCircuit none;
     none.problem = "No design yet.";
     OpAmpPartTexts part = fullPart();
-    part.figures.slewRate = "fast";
+    part.slewRate = std::string("fast");
     const BenchStudy s = studyBench(none, {}, part, ".");
     EXPECT_EQ(s.message, "No design yet.");
     EXPECT_TRUE(s.margins.empty());
     EXPECT_TRUE(s.shares.empty());
-    EXPECT_FALSE(s.partProblems.figures.slewRate.empty());
-    EXPECT_TRUE(s.partProblems.figures.voltageNoise.empty());
+    EXPECT_FALSE(findingAbout(s.partFindings, "slew-rate").empty());
+    EXPECT_TRUE(findingAbout(s.partFindings, "en").empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,7 +43,7 @@ struct StudyCase {
 CircuitDocument opAmp(bool asBuilt, const char* gbw, bool compensate = false) {
     CircuitDocument c = CircuitDocument::defaults();
     c.asBuilt = asBuilt;
-    c.gbw = gbw;
+    c.opAmp.gbw = gbw;
     c.compensate = compensate;
     return c;
 }
@@ -137,9 +139,17 @@ TEST(BuildStudy, ReturnsWhatTheWindowShowsForTheDesignAndChoices) {
         choices.series.capacitors = c.capacitors;
         const BuildStudy study = studyBuild(parts, 1, choices, c.circuit, ".");
         const CircuitReading& reading = study.built.circuit;
-        ASSERT_EQ(reading.fieldProblems.size(), c.fieldSaysWhy.size());
-        for (std::size_t i = 0; i < c.fieldSaysWhy.size(); ++i) {
-            EXPECT_EQ(!reading.fieldProblems[i].empty(), c.fieldSaysWhy[i]) << i;
+        // The fields in the order the window shows them.
+        const std::vector<std::string_view> keys =
+            hasOpAmp(c.topology)
+                ? std::vector<std::string_view>{"gbw", "a0-db", "input-capacitance-pf"}
+                : std::vector<std::string_view>{"source", "load"};
+        ASSERT_EQ(keys.size(), c.fieldSaysWhy.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const bool saysWhy = std::ranges::any_of(reading.findings, [&](const Finding& f) {
+                return f.field == keys[i] && f.severity == Severity::Error;
+            });
+            EXPECT_EQ(saysWhy, c.fieldSaysWhy[i]) << keys[i];
         }
         EXPECT_EQ(study.curves.has_value(), c.drawn);
         EXPECT_EQ(!study.summary.empty(), c.drawn);

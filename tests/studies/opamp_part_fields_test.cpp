@@ -132,10 +132,10 @@ OpAmpPartTexts typedPart() {
     t.source = "datasheet";
     t.gbw = "4 MHz";
     t.dcGainDb = "106";
-    t.figures.voltageNoise = "15 nV/√Hz";
-    t.figures.slewRate = "16 V/µs";
-    t.figures.positiveRail = "15";
-    t.figures.negativeRail = "-15 V";
+    t.voltageNoise = "15 nV/√Hz";
+    t.slewRate = "16 V/µs";
+    t.positiveRail = "15";
+    t.negativeRail = "-15 V";
     return t;
 }
 
@@ -157,19 +157,37 @@ TEST(OpAmpPartFields, APartReadsEveryFigureGivenAndLeavesTheOthersOut) {
     EXPECT_EQ(readOpAmpPart(OpAmpPartTexts{}, ".").part.model.kind, OpAmpKind::Ideal);
 }
 
+// A part's A0 or input capacitance not given is no problem: the model's own
+// stands in, and a note says which.
+TEST(OpAmpPartFields, AnOpenLoopFigureNotGivenIsTakenAtItsDefaultAndSaidSo) {
+    OpAmpPartTexts t = typedPart();
+    t.dcGainDb.clear();
+    const OpAmpPartReading r = readOpAmpPart(t, ".");
+    EXPECT_FALSE(r.hasProblems());
+    EXPECT_EQ(r.part.model.kind, OpAmpKind::Real);
+    EXPECT_EQ(r.part.model.dcGainDb, kDefaultDcGainDb);
+    EXPECT_EQ(r.findings, (std::vector<Finding>{
+                              {Severity::Note, "a0-db", "Not given: 100 dB is taken."},
+                              {Severity::Note, "input-capacitance-pf", "Not given: 0 pF is taken."},
+                          }));
+}
+
 TEST(OpAmpPartFields, EachProblemStandsInItsFieldsPlace) {
     OpAmpPartTexts t = typedPart();
     t.gbw = "0";
-    t.figures.currentNoise = "lots";
-    t.figures.outputHeadroomPositive = "16";
-    t.figures.outputHeadroomNegative = "15 V";
+    t.currentNoise = "lots";
+    t.outputHeadroomPositive = "16";
+    t.outputHeadroomNegative = "15 V";
+    t.inputCapacitancePf = "2";
     const OpAmpPartReading r = readOpAmpPart(t, ".");
     EXPECT_TRUE(r.hasProblems());
-    OpAmpPartTexts expected;
-    expected.gbw = "The gain-bandwidth product must be above 0 Hz.";
-    expected.figures.currentNoise = "The current noise density is not a number such as 1.7 pA/√Hz.";
-    EXPECT_EQ(r.problems, expected);
-    EXPECT_EQ(r.swingProblem, "The rails leave the output no room: its headrooms meet or cross.");
+    EXPECT_EQ(r.findings,
+              (std::vector<Finding>{
+                  errorAbout("gbw", "The gain-bandwidth product must be above 0 Hz."),
+                  errorAbout("in", "The current noise density is not a number such as 1.7 pA/√Hz."),
+                  errorAbout("positive-rail",
+                             "The rails leave the output no room: its headrooms meet or cross."),
+              }));
     // What does not read is left out; the slew rate does not depend on the rails.
     EXPECT_EQ(r.part.model.kind, OpAmpKind::Ideal);
     EXPECT_EQ(r.part.noise.currentDensity, std::nullopt);
@@ -177,21 +195,24 @@ TEST(OpAmpPartFields, EachProblemStandsInItsFieldsPlace) {
     EXPECT_EQ(r.part.swing.slewRate, 16e6);
 }
 
-TEST(OpAmpPartFields, EveryFigureHasOneFieldKeyAndPlace) {
+// Every text of the part has one field, one key and one place its value goes.
+TEST(OpAmpPartFields, EveryTextHasOneFieldKeyAndPlace) {
     const std::string one(1, '1');
     std::vector<std::string_view> keys;
-    OpAmpFigureTexts texts;
-    for (const OpAmpFigureField& field : opAmpFigureFields()) {
-        keys.push_back(field.key);
-        texts.*field.text = one;
-        EXPECT_NE(field.noise == nullptr, field.swing == nullptr) << field.key;
+    OpAmpPartTexts texts;
+    for (const OpAmpPartField& f : opAmpPartFields()) {
+        keys.push_back(f.field.key);
+        texts.*f.field.text = one;
+        const int places = (f.model != nullptr) + (f.noise != nullptr) + (f.swing != nullptr);
+        EXPECT_EQ(places, f.role == OpAmpPartRole::Identity ? 0 : 1) << f.field.key;
+        EXPECT_EQ(f.field.read == nullptr, f.role == OpAmpPartRole::Identity) << f.field.key;
     }
     std::ranges::sort(keys);
     EXPECT_EQ(std::ranges::adjacent_find(keys), keys.end());
-    // Every text of OpAmpFigureTexts was reached.
-    OpAmpFigureTexts all;
+    OpAmpPartTexts all;
     for (std::string* s :
-         {&all.voltageNoise, &all.voltageNoiseCorner, &all.currentNoise, &all.currentNoiseCorner,
+         {&all.name, &all.source, &all.gbw, &all.dcGainDb, &all.inputCapacitancePf,
+          &all.voltageNoise, &all.voltageNoiseCorner, &all.currentNoise, &all.currentNoiseCorner,
           &all.slewRate, &all.positiveRail, &all.negativeRail, &all.outputHeadroomPositive,
           &all.outputHeadroomNegative, &all.inputHeadroomPositive, &all.inputHeadroomNegative}) {
         *s = one;

@@ -35,7 +35,7 @@
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
 #include "ui/noise_levels/noise_levels_window.h"
-#include "ui/noise_levels/part_group.h"
+#include "ui/opamp_part/part_group.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/resources/resources.h"
 #include "ui/response/response_window.h"
@@ -208,13 +208,13 @@ int main(int argc, char** argv) {
     const int tl072 = picker.findText("TL072");
     picker.setCurrentIndex(tl072);
     Q_EMIT picker.activated(tl072);
-    bench.part().figureField(7).setText("1.5 V");
-    bench.part().figureField(8).setText("1.5 V");
+    bench.part().field("output-headroom-positive").setText("1.5 V");
+    bench.part().field("output-headroom-negative").setText("1.5 V");
     bench.field(tessaron::BenchField::InputAmplitude).setText("12");
     if (!QTest::qWaitForWindowExposed(&bench) || !save(bench, output, "bench")) {
         return 1;
     }
-    bench.part().figureField(4).setText("fast");
+    bench.part().field("slew-rate").setText("fast");
     if (!save(bench, output, "bench_problem")) {
         return 1;
     }
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
     window.findChild<QPushButton*>(first.calc)->click();
     QCoreApplication::sendPostedEvents();
     build.findChild<QRadioButton*>("AsBuilt")->click();
-    build.findChild<QLineEdit*>("Gbw")->setText("1 MHz");
+    build.findChild<QLineEdit*>("gbw")->setText("1 MHz");
     // The last stage, the one of the highest Q, with its minimum GBW.
     build.findChild<QTableWidget*>("Table")->scrollToBottom();
     waitForBand(build);

@@ -85,14 +85,15 @@ void yieldToTheWindows() {
 
 BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
                          const QString& tabCaption, QCustomPlot& gainChart, QCustomPlot& phaseChart,
-                         Saving saving)
+                         Saving saving, OpAmpLibraryStore& store)
     : QWidget(&parent, Qt::Window),
       feed_(feed),
       topology_(topology),
       overlay_(std::make_unique<BuildOverlay>(gainChart, phaseChart)) {
     setWindowTitle(QString("Tessaron — Build, %1").arg(tabCaption));
     choices_ = new BuildChoicesPanel(*this, feed.document(topology).build);
-    opAmp_ = new OpAmpGroup(*this, feed, topology);
+    opAmp_ = new OpAmpGroup(*this, topology, store,
+                            [this] { return feed_.document(topology_).circuit; });
 
     status_ = wrappedLabel(*this, "Status");
     table_ = newTable(*this, "Table", headerLabels(kBuildTableHeader));
@@ -161,8 +162,9 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
             });
     connect(choices_, &BuildChoicesPanel::typingEnded, this, &BuildWindow::endTyping);
     connect(opAmp_, &OpAmpGroup::typingEnded, this, &BuildWindow::endTyping);
-    opAmp_->showProblems(
-        readCircuit(topology_, opAmp_->circuit(), feed_.decimalSeparator()).fieldProblems);
+    opAmp_->showFindings(
+        readCircuit(topology_, feed_.document(topology_).circuit, feed_.decimalSeparator())
+            .findings);
     connect(&feed, &TabFeed::documentChanged, this, &BuildWindow::documentChanged);
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
 }
@@ -182,8 +184,8 @@ void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
     if (isVisible()) {
         refresh();
     } else {
-        opAmp_->showProblems(
-            readCircuit(topology_, document.circuit, feed_.decimalSeparator()).fieldProblems);
+        opAmp_->showFindings(
+            readCircuit(topology_, document.circuit, feed_.decimalSeparator()).findings);
     }
 }
 
@@ -249,7 +251,7 @@ void BuildWindow::refresh() {
 }
 
 void BuildWindow::showStudy(const TabDesign& design, const BuildStudy& study) {
-    opAmp_->showProblems(study.built.circuit.fieldProblems);
+    opAmp_->showFindings(study.built.circuit.findings);
     fillTable();
     showCompensation();
     sensitivity_->showRows(study.sensitivityRows);
@@ -291,8 +293,8 @@ void BuildWindow::showNothing(const QString& status) {
     summary_->clear();
     bandStatus_->clear();
     const TabDocument& document = feed_.document(topology_);
-    opAmp_->showProblems(
-        readCircuit(topology_, document.circuit, feed_.decimalSeparator()).fieldProblems);
+    opAmp_->showFindings(
+        readCircuit(topology_, document.circuit, feed_.decimalSeparator()).findings);
 }
 
 void BuildWindow::fillTable() {

@@ -31,6 +31,7 @@ class QTableWidget;
 namespace tessaron {
 
 class BuildOverlay;
+class OpAmpLibraryStore;
 class PaperExports;
 class SchematicView;
 class SensitivityTable;
@@ -50,11 +51,14 @@ class BuildWindow : public QWidget {
 
   public:
     // Made by the companion windows, which give it the program's `saving`.
+    // Parts are picked from and saved to `store`.
     BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology, const QString& tabCaption,
-                QCustomPlot& gainChart, QCustomPlot& phaseChart, Saving saving);
+                QCustomPlot& gainChart, QCustomPlot& phaseChart, Saving saving,
+                OpAmpLibraryStore& store);
     ~BuildWindow() override;
 
     TopologyKind topology() const { return topology_; }
+    OpAmpGroup& opAmp() const { return *opAmp_; }
     BuildChoices choices() const;
     // The table and the summary as "Copy" puts them on the clipboard.
     QString tableText() const;

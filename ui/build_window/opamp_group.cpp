@@ -6,15 +6,20 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <stdexcept>
 
+#include "studies/as_built/circuit_fields.h"
 #include "ui/build_window/build_controls.h"
-#include "ui/tab_feed/tab_feed.h"
+#include "ui/opamp_part/part_group.h"
 
 namespace tessaron {
-OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topology)
-    : QGroupBox(&parent), feed_(feed), topology_(topology) {
+
+OpAmpGroup::OpAmpGroup(QWidget& parent, TopologyKind topology, OpAmpLibraryStore& store,
+                       std::function<CircuitDocument()> current)
+    : QGroupBox(&parent) {
     setObjectName("OpAmpGroup");
     const bool active = hasOpAmp(topology);
     setTitle(active ? "Op-amp" : "Circuit");
@@ -54,74 +59,118 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
                 "Compensate", [compensate](CircuitDocument& c) { c.compensate = compensate; },
                 false);
         });
-    }
-    for (const CircuitField& field : circuitFields(topology)) {
-        addField(field);
-    }
-    showCircuit(feed.document(topology).circuit);
-
-    const auto enableFields = [this] {
-        for (const Field& field : fields_) {
-            field.edit->setEnabled(asBuilt_->isChecked());
+        part_ = new PartGroup(*this, store, [current] { return current().opAmp; },
+                              {OpAmpPartRole::OpenLoop});
+        // One group: the part's fields are the op-amp's own here.
+        part_->setTitle({});
+        part_->setFlat(true);
+        part_->layout()->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(part_, 2, 0, 1, 3);
+        connect(part_, &PartGroup::edited, this,
+                [this](const QString& what, const auto& apply, bool typing) {
+                    Q_EMIT edited(
+                        what, [apply](CircuitDocument& c) { apply(c.opAmp); }, typing);
+                });
+        connect(part_, &PartGroup::typingEnded, this, &OpAmpGroup::typingEnded);
+        connect(part_, &PartGroup::picked, this, [this](const OpAmpPartTexts& picked) {
+            Q_EMIT typingEnded();
+            Q_EMIT edited(
+                QString::fromStdString("Pick " + picked.name),
+                [picked](CircuitDocument& c) { c.opAmp = picked; }, false);
+        });
+    } else {
+        for (const TextField<CircuitDocument>& spec : terminationFields()) {
+            const int row = layout->rowCount();
+            auto* edit = new QLineEdit(this);
+            const QString key = qText(spec.key);
+            edit->setObjectName(key);
+            edit->setPlaceholderText(qText(spec.example));
+            QLabel* said = wrappedLabel(*this, (key + "Said").toUtf8().constData());
+            layout->addWidget(new QLabel(qText(spec.label), this), row, 0);
+            layout->addWidget(edit, row, 1);
+            layout->addWidget(said, row, 2);
+            fields_.push_back({spec.key, edit, said});
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, what = qText(spec.label), text = spec.text](const QString& typed) {
+                        Q_EMIT edited(
+                            what,
+                            [text, typed](CircuitDocument& c) { c.*text = typed.toStdString(); },
+                            true);
+                    });
+            connect(edit, &QLineEdit::editingFinished, this, &OpAmpGroup::typingEnded);
         }
-        if (compensate_ != nullptr) {
-            compensate_->setEnabled(asBuilt_->isChecked());
-        }
-    };
-    enableFields();
-    connect(asBuilt_, &QRadioButton::toggled, this, [this, enableFields](bool asBuilt) {
+    }
+    showCircuit(current());
+    connect(asBuilt_, &QRadioButton::toggled, this, [this](bool asBuilt) {
         enableFields();
         Q_EMIT edited((asBuilt ? asBuilt_ : asDesigned_)->text(),
                       [asBuilt](CircuitDocument& c) { c.asBuilt = asBuilt; }, false);
     });
 }
 
-CircuitDocument OpAmpGroup::circuit() const {
-    CircuitDocument c = feed_.document(topology_).circuit;
-    c.asBuilt = asBuilt_->isChecked();
-    c.compensate = compensate_ != nullptr && compensate_->isChecked();
+void OpAmpGroup::enableFields() {
+    const bool used = asBuilt_->isChecked();
     for (const Field& field : fields_) {
-        c.*field.text = field.edit->text().toStdString();
+        field.edit->setEnabled(used);
     }
-    return c;
+    if (part_ != nullptr) {
+        part_->setFieldsEnabled(used);
+    }
+    if (compensate_ != nullptr) {
+        compensate_->setEnabled(used);
+    }
 }
 
 void OpAmpGroup::showCircuit(const CircuitDocument& c) {
-    for (const Field& field : fields_) {
-        const QString text = QString::fromStdString(c.*field.text);
-        if (field.edit->text() != text) {
-            field.edit->setText(text);
+    if (part_ != nullptr) {
+        part_->showPart(c.opAmp);
+    }
+    for (const TextField<CircuitDocument>& spec : terminationFields()) {
+        for (const Field& field : fields_) {
+            const QString text = QString::fromStdString(c.*spec.text);
+            if (field.key == spec.key && field.edit->text() != text) {
+                field.edit->setText(text);
+            }
         }
     }
     if (compensate_ != nullptr) {
         compensate_->setChecked(c.compensate);
     }
     (c.asBuilt ? asBuilt_ : asDesigned_)->setChecked(true);
+    enableFields();
 }
 
-void OpAmpGroup::addField(const CircuitField& field) {
-    auto* layout = static_cast<QGridLayout*>(this->layout());
-    const int row = layout->rowCount();
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(field.name);
-    QLabel* problem = wrappedLabel(*this, (QByteArray(field.name) + "Problem").constData());
-    layout->addWidget(new QLabel(qText(field.label), this), row, 0);
-    layout->addWidget(edit, row, 1);
-    layout->addWidget(problem, row, 2);
-    fields_.push_back({edit, problem, field.text});
-    connect(edit, &QLineEdit::textChanged, this,
-            [this, what = qText(field.label), text = field.text](const QString& typed) {
-                Q_EMIT edited(
-                    what, [text, typed](CircuitDocument& c) { c.*text = typed.toStdString(); },
-                    true);
-            });
-    connect(edit, &QLineEdit::editingFinished, this, &OpAmpGroup::typingEnded);
-}
-
-void OpAmpGroup::showProblems(const std::vector<std::string>& problems) {
-    for (std::size_t i = 0; i < fields_.size() && i < problems.size(); ++i) {
-        fields_[i].problem->setText(qText(problems[i]));
+void OpAmpGroup::showFindings(const std::vector<Finding>& findings) {
+    if (part_ != nullptr) {
+        part_->showFindings(findings);
     }
+    for (const Field& field : fields_) {
+        field.said->setText(QString::fromStdString(findingAbout(findings, field.key)));
+    }
+}
+
+QLineEdit& OpAmpGroup::field(std::string_view key) const {
+    if (part_ != nullptr) {
+        return part_->field(key);
+    }
+    for (const Field& f : fields_) {
+        if (f.key == key) {
+            return *f.edit;
+        }
+    }
+    throw std::out_of_range("No circuit field " + std::string(key));
+}
+
+QString OpAmpGroup::said(std::string_view key) const {
+    if (part_ != nullptr) {
+        return part_->said(key);
+    }
+    for (const Field& f : fields_) {
+        if (f.key == key) {
+            return f.said->text();
+        }
+    }
+    throw std::out_of_range("No circuit field " + std::string(key));
 }
 
 }  // namespace tessaron

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "document/tab_document.h"
+#include "engine/finding.h"
 #include "engine/topologies.h"
-#include "studies/as_built/circuit_fields.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,29 +18,35 @@ class QRadioButton;
 
 namespace tessaron {
 
-class TabFeed;
+class OpAmpLibraryStore;
+class PartGroup;
 
 // "Op-amp" on the active tabs: the ideal op-amp the design assumes, or a real
-// one of the GBW, A0 and input capacitance typed in. "Circuit" on the passive
-// tab: the sections taken one by one as if buffered, as the tab's own curve
-// has them, or connected, each loading the one before, between a source and
-// a load resistance. With "Real", "Compensate" moves each stage's parts so
-// that its fn and Q with that op-amp are the design's. Each field says beside it why its text
-// cannot be used; the fields count only with the second choice, so the first is always exactly the
-// design's own curve. The window gives it the problems to show.
+// one, the op-amp part picked or typed with its GBW, A0 and input
+// capacitance. "Circuit" on the passive tab: the sections taken one by one
+// as if buffered, as the tab's own curve has them, or connected, each
+// loading the one before, between a source and a load resistance. With
+// "Real", "Compensate" moves each stage's parts so that its fn and Q with
+// that op-amp are the design's. Beside each field, what reading it found;
+// the fields count only with the second choice, so the first is always
+// exactly the design's own curve. It shows the circuit it is given and says
+// what a choice or field changed to; the window makes that an edit.
 class OpAmpGroup : public QGroupBox {
     Q_OBJECT
 
   public:
-    // Shows the choices and texts of the tab's document.
-    OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topology);
+    OpAmpGroup(QWidget& parent, TopologyKind topology, OpAmpLibraryStore& store,
+               std::function<CircuitDocument()> current);
 
-    // The choices and texts as they stand, over the tab's document.
-    CircuitDocument circuit() const;
     // Sets each choice and field that does not show the circuit's already.
     void showCircuit(const CircuitDocument& circuit);
-    // One per field (CircuitReading::fieldProblems), beside it.
-    void showProblems(const std::vector<std::string>& problems);
+    // Beside each field, what `findings` say of its key.
+    void showFindings(const std::vector<Finding>& findings);
+    // The field of `key` ("gbw", "load") and what is said beside it.
+    QLineEdit& field(std::string_view key) const;
+    QString said(std::string_view key) const;
+    // On the active tabs; null on the passive one.
+    PartGroup* part() const { return part_; }
 
   Q_SIGNALS:
     // The choice or field named `what` changed: `apply` sets it in a
@@ -52,20 +58,18 @@ class OpAmpGroup : public QGroupBox {
 
   private:
     struct Field {
+        std::string_view key;
         QLineEdit* edit;
-        QLabel* problem;
-        std::string CircuitDocument::*text;
+        QLabel* said;
     };
 
-    void addField(const CircuitField& field);
+    void enableFields();
 
-    const TabFeed& feed_;
-    TopologyKind topology_;
     QRadioButton* asDesigned_;
     QRadioButton* asBuilt_;
     QCheckBox* compensate_ = nullptr;  // on the active tabs
-    // GBW, A0 and input capacitance, or source and load.
-    std::vector<Field> fields_;
+    PartGroup* part_ = nullptr;        // on the active tabs
+    std::vector<Field> fields_;        // source and load on the passive tab
 };
 
 }  // namespace tessaron

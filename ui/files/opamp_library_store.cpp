@@ -117,6 +117,7 @@ std::optional<QString> OpAmpLibraryStore::save(const OpAmpLibrary& library) {
     }
     own_ = library;
     readProblem_.clear();
+    Q_EMIT changed();
     return std::nullopt;
 }
 

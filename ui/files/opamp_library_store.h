@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -14,7 +15,9 @@ namespace tessaron {
 // The user's op-amp parts where the program keeps its data (AppDataLocation,
 // which QStandardPaths' test mode moves aside), and the parts to pick from:
 // the user's own and the starters they have not replaced.
-class OpAmpLibraryStore {
+class OpAmpLibraryStore : public QObject {
+    Q_OBJECT
+
   public:
     // Reads the list at `path`. None yet is an empty list; a list that does
     // not read is left as it is until the first save, which moves it to the
@@ -36,6 +39,10 @@ class OpAmpLibraryStore {
     // offers the starter again.
     std::optional<QString> put(const OpAmpPartTexts& part);
     std::optional<QString> remove(std::string_view name);
+
+  Q_SIGNALS:
+    // A part was put in or taken out: the lists offered change.
+    void changed();
 
   private:
     std::optional<QString> save(const OpAmpLibrary& library);

@@ -122,11 +122,18 @@ NoiseLevelsWindow* CompanionWindows::bench(TopologyKind topology) const {
     return of(topology).bench;
 }
 
+OpAmpLibraryStore& CompanionWindows::parts() {
+    if (!parts_) {
+        parts_ = std::make_unique<OpAmpLibraryStore>();
+    }
+    return *parts_;
+}
+
 BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.build == nullptr) {
         w.build = new BuildWindow(window_, feed_, topology, w.tab.caption, *w.tab.gainChart,
-                                  *w.tab.phaseChart, saving_);
+                                  *w.tab.phaseChart, saving_, parts());
         connect(w.build, &BuildWindow::netlistSaveRequested, this,
                 [this, topology] { saveNetlist(topology); });
         frameCompanion(*w.build, window_, placeName("build", topology));
@@ -209,10 +216,7 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
 NoiseLevelsWindow& CompanionWindows::showBench(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.bench == nullptr) {
-        if (!parts_) {
-            parts_ = std::make_unique<OpAmpLibraryStore>();
-        }
-        w.bench = new NoiseLevelsWindow(feed_, topology, w.tab.caption, *parts_, saving_, &window_);
+        w.bench = new NoiseLevelsWindow(feed_, topology, w.tab.caption, parts(), saving_, &window_);
         frameCompanion(*w.bench, window_, placeName("noise-and-levels", topology));
     }
     w.bench->show();

@@ -90,6 +90,8 @@ class CompanionWindows : public QObject {
     };
     Windows& of(TopologyKind topology);
     BuildWindow& buildWindow(TopologyKind topology);
+    // The user's op-amp parts, read when a window first needs them.
+    OpAmpLibraryStore& parts();
     const Windows& of(TopologyKind topology) const;
 
     QWidget& window_;
@@ -99,7 +101,6 @@ class CompanionWindows : public QObject {
     Calculate calculate_;
     Saving saving_;
     std::array<Windows, Topologies::size> windows_;
-    // The user's op-amp parts, read when a Noise and Levels window first opens.
     std::unique_ptr<OpAmpLibraryStore> parts_;
     QAction* buildAction_;
     QAction* responseAction_;

@@ -23,7 +23,7 @@
 #include "ui/charts/utf8_text.h"
 #include "ui/noise_levels/built_circuit.h"
 #include "ui/noise_levels/noise_levels_charts.h"
-#include "ui/noise_levels/part_group.h"
+#include "ui/opamp_part/part_group.h"
 #include "ui/tab_feed/follow_tab.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
@@ -107,16 +107,14 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
     setWindowTitle(QStringLiteral("Tessaron — Noise and Levels, ") + tabCaption);
     setObjectName(QStringLiteral("NoiseAndLevels"));
 
-    part_ = new PartGroup(*this, store,
-                          [this] { return opAmpPartOf(feed_.document(topology_).circuit); });
+    part_ = new PartGroup(*this, store, [this] { return feed_.document(topology_).circuit.opAmp; },
+                          {OpAmpPartRole::Noise, OpAmpPartRole::Swing});
     part_->setVisible(hasOpAmp(topology));
     connect(part_, &PartGroup::edited, this,
             [this](const QString& what, const auto& apply, bool typing) {
                 TabEdit edit{what.toStdString()};
                 edit.circuit = feed_.document(topology_).circuit;
-                OpAmpPartTexts part = opAmpPartOf(*edit.circuit);
-                apply(part);
-                useOpAmpPart(*edit.circuit, part);
+                apply(edit.circuit->opAmp);
                 feed_.edit(topology_, std::move(edit), typing ? Typing::Yes : Typing::No);
             });
     connect(part_, &PartGroup::typingEnded, this, [this] { feed_.endTyping(topology_); });
@@ -124,7 +122,7 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
     connect(part_, &PartGroup::picked, this, [this](const OpAmpPartTexts& picked) {
         TabEdit edit{"Pick " + picked.name};
         edit.circuit = feed_.document(topology_).circuit;
-        useOpAmpPart(*edit.circuit, picked);
+        edit.circuit->opAmp = picked;
         feed_.endTyping(topology_);
         feed_.edit(topology_, std::move(edit));
     });
@@ -255,14 +253,14 @@ void NoiseLevelsWindow::showDocument() {
             field(f).setText(text);
         }
     }
-    part_->showPart(opAmpPartOf(document.circuit));
+    part_->showPart(document.circuit.opAmp);
 }
 
 void NoiseLevelsWindow::refresh() {
     const TabDocument& document = feed_.document(topology_);
     study_ =
         studyBench(builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
-                   document.bench, opAmpPartOf(document.circuit), feed_.decimalSeparator());
+                   document.bench, document.circuit.opAmp, feed_.decimalSeparator());
     showStudy();
 }
 
@@ -270,7 +268,7 @@ void NoiseLevelsWindow::showStudy() {
     for (const BenchField f : kBenchFields) {
         problems_[indexOf(f)]->setText(qText(study_.fieldProblems.*kFieldLooks[indexOf(f)].text));
     }
-    part_->showProblems(study_.partProblems, study_.swingProblem);
+    part_->showFindings(study_.partFindings);
     message_->setText(qText(study_.message));
     summary_->setText(qText(study_.summary));
 
@@ -322,7 +320,7 @@ void NoiseLevelsWindow::saveNoiseNetlist() {
     const TabDocument& document = feed_.document(topology_);
     const auto netlist = benchNoiseNetlist(
         builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
-        document.bench, opAmpPartOf(document.circuit), feed_.decimalSeparator());
+        document.bench, document.circuit.opAmp, feed_.decimalSeparator());
     saving_.handled([&] {
         if (const auto* text = std::get_if<std::string>(&netlist)) {
             saving_.saver->saveNetlist(saving_.dialogs(), *text, fileStem("noise"));

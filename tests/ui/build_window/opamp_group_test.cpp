@@ -37,17 +37,16 @@ TEST_F(OpAmpGroupTest, AFieldThatCannotBeReadSaysWhyAndNothingIsComputedWithIt) 
         const char* text;
         const char* problem;
     } cases[] = {
-        {kTabs[0], "Gbw", "fast", "The gain-bandwidth product is not a number."},
-        {kTabs[1], "DcGain", "300", "The DC gain must lie between 0 and 200 dB."},
-        {kTabs[2], "LoadResistance", "0",
-         "The load resistance must be above 0 Ω; \"open\" is no load."},
+        {kTabs[0], "gbw", "fast", "The gain-bandwidth product is not a number."},
+        {kTabs[1], "a0-db", "300", "The DC gain must lie between 0 and 200 dB."},
+        {kTabs[2], "load", "0", "The load resistance must be above 0 Ω; \"open\" is no load."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         BuildWindow& build = opened(c.tab);
         const int idealRows = table(build).rowCount();
         asBuilt(build, c.field, c.text);
-        EXPECT_EQ(text(build, (std::string(c.field) + "Problem").c_str()), c.problem);
+        EXPECT_EQ(text(build, (std::string(c.field) + "Said").c_str()), c.problem);
         EXPECT_TRUE(text(build, "Status").startsWith(c.problem));
         EXPECT_EQ(table(build).rowCount(), idealRows);
         EXPECT_FALSE(build.bandRunning());
@@ -58,7 +57,7 @@ TEST_F(OpAmpGroupTest, AFieldThatCannotBeReadSaysWhyAndNothingIsComputedWithIt) 
 
 TEST_F(OpAmpGroupTest, RealGoesOnWithEachStagesRowsAndNamesTheStageThatNeedsMost) {
     BuildWindow& build = opened(kTabs[1]);
-    asBuilt(build, "Gbw", "10 MHz");
+    asBuilt(build, "gbw", "10 MHz");
     ASSERT_EQ(table(build).rowCount(), 6 + 3);
     EXPECT_EQ(cell(build, 6, 1), "fn, real op-amp");
     EXPECT_EQ(cell(build, 8, 1), "minimum GBW");
@@ -69,7 +68,7 @@ TEST_F(OpAmpGroupTest, RealGoesOnWithEachStagesRowsAndNamesTheStageThatNeedsMost
 
 TEST_F(OpAmpGroupTest, ThePartsListStatesTheOpAmpChosen) {
     BuildWindow& build = opened(kTabs[1]);
-    asBuilt(build, "Gbw", "10 MHz");
+    asBuilt(build, "gbw", "10 MHz");
     build.findChild<QAction*>("CopyPartsListAction")->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(
         "\"GBW 10 MHz, A0 100 dB, input capacitance 0 pF\",,,,op-amp\n"));
@@ -79,7 +78,7 @@ TEST_F(OpAmpGroupTest, TheConnectedCircuitsSummarySaysItsFlatLossApart) {
     BuildWindow& build = opened(kTabs[2]);
     const QString flatLoss = "Flat loss, the divider of source and load at DC: ";
     EXPECT_FALSE(text(build, "Summary").contains(flatLoss));
-    asBuilt(build, "LoadResistance", "4.7k");
+    asBuilt(build, "load", "4.7k");
     EXPECT_TRUE(text(build, "Summary").contains(flatLoss));
 }
 
@@ -92,7 +91,7 @@ TEST_F(OpAmpGroupTest, TheCircuitAsBuiltMovesTheGreenCurveAndTheFirstChoiceResto
         ASSERT_NE(green(t), nullptr);
         const auto today = pointsOf(*green(t));
         const bool passive = t.topology == kindOf<Passive>;
-        asBuilt(build, passive ? "SourceResistance" : "Gbw", passive ? "50" : "20 kHz");
+        asBuilt(build, passive ? "source" : "gbw", passive ? "50" : "20 kHz");
         waitForBand(build);
         ASSERT_NE(green(t), nullptr);
         EXPECT_NE(pointsOf(*green(t)), today);
@@ -113,7 +112,7 @@ TEST_F(OpAmpGroupTest, CompensateFeedsTheCompensatedPartsToWhatFollows) {
     build.findChild<QComboBox*>("ResistorSeries")->setCurrentText("Exact");
     build.findChild<QComboBox*>("CapacitorSeries")->setCurrentText("Exact");
     EXPECT_FALSE(compensate->isEnabled());
-    asBuilt(build, "Gbw", "100 kHz");
+    asBuilt(build, "gbw", "100 kHz");
     EXPECT_TRUE(compensate->isEnabled());
     const auto uncompensated = std::get<std::string>(build.netlist());
     EXPECT_FALSE(views->isTabVisible(views->indexOf(&parts)));

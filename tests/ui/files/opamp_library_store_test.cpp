@@ -26,7 +26,7 @@ OpAmpPartTexts mine(const char* name, const char* gbw) {
     OpAmpPartTexts part;
     part.name = name;
     part.gbw = gbw;
-    part.figures.slewRate = "13 V/µs";
+    part.slewRate = "13 V/µs";
     return part;
 }
 

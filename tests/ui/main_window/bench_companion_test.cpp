@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -17,9 +18,11 @@
 
 #include "document/design_file.h"
 #include "tests/ui/support/window_test.h"
+#include "ui/build_window/build_window.h"
+#include "ui/build_window/opamp_group.h"
 #include "ui/charts/context_menu.h"
 #include "ui/noise_levels/noise_levels_window.h"
-#include "ui/noise_levels/part_group.h"
+#include "ui/opamp_part/part_group.h"
 #include "ui/tab_feed/tab_feed.h"
 
 namespace tessaron::test {
@@ -90,15 +93,14 @@ TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
     EXPECT_FALSE(bench.problem(BenchField::Temperature).isEmpty());
     EXPECT_EQ(bench.shares().rowCount(), 0);
 
-    const std::size_t slew = 4;  // the fifth figure of opAmpFigureFields
-    bench.part().figureField(slew).setText("fast");
-    EXPECT_EQ(document(t).circuit.partFigures.slewRate, "fast");
-    EXPECT_FALSE(bench.part().figureProblem(slew).isEmpty());
+    bench.part().field("slew-rate").setText("fast");
+    EXPECT_EQ(document(t).circuit.opAmp.slewRate, "fast");
+    EXPECT_FALSE(bench.part().said("slew-rate").isEmpty());
 
     // A design opened shows its texts.
     DesignDocument opened = window->feed().documents();
     opened.of(t.topology).bench.inputAmplitude = "250 mV";
-    opened.of(t.topology).circuit.partFigures.slewRate = "13";
+    opened.of(t.topology).circuit.opAmp.slewRate = "13";
     QTemporaryDir folder;
     QFile file(folder.filePath("opened.tessaron"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -106,8 +108,8 @@ TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
     file.close();
     ASSERT_TRUE(window->openDesignFile(file.fileName()));
     EXPECT_EQ(bench.field(BenchField::InputAmplitude).text(), "250 mV");
-    EXPECT_EQ(bench.part().figureField(slew).text(), "13");
-    EXPECT_TRUE(bench.part().figureProblem(slew).isEmpty());
+    EXPECT_EQ(bench.part().field("slew-rate").text(), "13");
+    EXPECT_TRUE(bench.part().said("slew-rate").isEmpty());
 }
 
 TEST_F(BenchCompanion, APartPickedBecomesTheTabsPart) {
@@ -119,9 +121,35 @@ TEST_F(BenchCompanion, APartPickedBecomesTheTabsPart) {
     const QString name = picker.itemText(1);
     picker.setCurrentIndex(1);
     Q_EMIT picker.activated(1);
-    EXPECT_EQ(QString::fromStdString(document(t).circuit.partName), name);
-    EXPECT_FALSE(document(t).circuit.gbw.empty());
-    EXPECT_FALSE(bench.part().figureField(4).text().isEmpty());
+    EXPECT_EQ(QString::fromStdString(document(t).circuit.opAmp.name), name);
+    EXPECT_FALSE(document(t).circuit.opAmp.gbw.empty());
+    EXPECT_FALSE(bench.part().field("slew-rate").text().isEmpty());
+    // The list names the part picked, and so does the Build window's.
+    EXPECT_EQ(picker.currentText(), name);
+    BuildWindow& build = window->companions().showBuild(t.topology);
+    EXPECT_EQ(build.opAmp().part()->picker().currentText(), name);
+}
+
+// A starter that states neither A0 nor the input capacitance leaves the
+// Build window's circuit standing: both are taken at their defaults and
+// said so, and the netlist can be saved.
+TEST_F(BenchCompanion, AStarterPartNotGivingEveryFigureKeepsTheCircuit) {
+    const FormTab& t = formTab(kindOf<MultipleFeedback>);
+    calc(t);
+    BuildWindow& build = window->companions().showBuild(t.topology);
+    build.findChild<QRadioButton*>("AsBuilt")->click();
+    NoiseLevelsWindow& bench = window->companions().showBench(t.topology);
+    QComboBox& picker = bench.part().picker();
+    const int ad797 = picker.findText("AD797");
+    ASSERT_GT(ad797, 0);
+    picker.setCurrentIndex(ad797);
+    Q_EMIT picker.activated(ad797);
+
+    EXPECT_EQ(document(t).circuit.opAmp.dcGainDb, "");
+    EXPECT_TRUE(build.netlistReady());
+    EXPECT_TRUE(build.opAmp().said("a0-db").startsWith("Not given"));
+    EXPECT_TRUE(build.opAmp().said("input-capacitance-pf").startsWith("Not given"));
+    EXPECT_EQ(build.opAmp().field("gbw").text(), "110 MHz");
 }
 
 TEST_F(BenchCompanion, SavesItsTablesAsCsv) {

@@ -43,7 +43,7 @@ TEST_F(CompanionDocument, WhatIsPickedInTheCompanionsIsWrittenToTheTabsDocument)
     select(in<QComboBox>(build, "ResistorTolerance"), 0.001);
     in<QSpinBox>(build, "Trials").setValue(1000);
     in<QRadioButton>(build, "AsBuilt").click();
-    in<QLineEdit>(build, "Gbw").setText("10 MHz");
+    in<QLineEdit>(build, "gbw").setText("10 MHz");
     in<QCheckBox>(build, "Compensate").setChecked(true);
     RequirementsWindow& requirements = window->companions().showRequirements(kTab);
     requirements.field(RequirementField::Overshoot).setText("5");
@@ -54,7 +54,7 @@ TEST_F(CompanionDocument, WhatIsPickedInTheCompanionsIsWrittenToTheTabsDocument)
     expected.build.tolerances.resistors = 0.001;
     expected.build.trials = 1000;
     expected.circuit.asBuilt = true;
-    expected.circuit.gbw = std::string("10 MHz");
+    expected.circuit.opAmp.gbw = std::string("10 MHz");
     expected.circuit.compensate = true;
     expected.requirements.overshoot = std::string("5");
     EXPECT_EQ(window->feed().document(kTab), expected);
@@ -68,7 +68,7 @@ TEST_F(CompanionDocument, ADocumentPutInPlaceIsShownByTheCompanions) {
     document.build.series.resistors = Series::E96;
     document.build.seed = 7;
     document.circuit.asBuilt = true;
-    document.circuit.dcGainDb = std::string("90");
+    document.circuit.opAmp.dcGainDb = std::string("90");
     document.requirements.passEdge = std::string("2.2k");
 
     DesignDocument documents;
@@ -78,7 +78,7 @@ TEST_F(CompanionDocument, ADocumentPutInPlaceIsShownByTheCompanions) {
     BuildWindow& build = window->companions().showBuild(kTab);
     EXPECT_EQ(build.choices(), document.build);
     EXPECT_TRUE(in<QRadioButton>(build, "AsBuilt").isChecked());
-    EXPECT_EQ(in<QLineEdit>(build, "DcGain").text(), "90");
+    EXPECT_EQ(in<QLineEdit>(build, "a0-db").text(), "90");
     EXPECT_EQ(requirements.field(RequirementField::PassEdge).text(), "2.2k");
     EXPECT_EQ(window->feed().document(kTab), document);
 }

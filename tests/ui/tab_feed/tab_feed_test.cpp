@@ -31,7 +31,7 @@ struct Announced {
 void typeGbw(TabFeed& feed, const std::string& text) {
     TabEdit edit{"GBW"};
     edit.circuit = feed.document(kTab).circuit;
-    edit.circuit->gbw = text;
+    edit.circuit->opAmp.gbw = text;
     feed.edit(kTab, std::move(edit), Typing::Yes);
 }
 
@@ -40,7 +40,7 @@ void typeGbw(TabFeed& feed, const std::string& text) {
 TEST(TabFeed, KeystrokesOfOneFieldAreOneStepUntilItIsLeft) {
     TabFeed feed;
     Announced announced(feed);
-    const std::string before = feed.document(kTab).circuit.gbw;
+    const std::string before = feed.document(kTab).circuit.opAmp.gbw;
     typeGbw(feed, "1");
     typeGbw(feed, "10");
     typeGbw(feed, "10M");
@@ -52,25 +52,25 @@ TEST(TabFeed, KeystrokesOfOneFieldAreOneStepUntilItIsLeft) {
     EXPECT_EQ(stack.undoText(), "GBW");
     EXPECT_EQ(announced.changes.size(), 4U);
     stack.undo();
-    EXPECT_EQ(feed.document(kTab).circuit.gbw, "10M");
+    EXPECT_EQ(feed.document(kTab).circuit.opAmp.gbw, "10M");
     stack.undo();
-    EXPECT_EQ(feed.document(kTab).circuit.gbw, before);
+    EXPECT_EQ(feed.document(kTab).circuit.opAmp.gbw, before);
     EXPECT_EQ(announced.changes.back(), DocumentPart::Circuit);
     stack.redo();
-    EXPECT_EQ(feed.document(kTab).circuit.gbw, "10M");
+    EXPECT_EQ(feed.document(kTab).circuit.opAmp.gbw, "10M");
 }
 
 // Typing after an undo does not fold into the step undone; a field typed
 // back to what it held leaves no step at all.
 TEST(TabFeed, TypingAfterAnUndoOrBackToTheStartIsNoOldStep) {
     TabFeed feed;
-    const std::string before = feed.document(kTab).circuit.gbw;
+    const std::string before = feed.document(kTab).circuit.opAmp.gbw;
     typeGbw(feed, "2M");
     feed.undoStack(kTab).undo();
     typeGbw(feed, "3M");
     EXPECT_EQ(feed.undoStack(kTab).count(), 1);
     feed.undoStack(kTab).undo();
-    EXPECT_EQ(feed.document(kTab).circuit.gbw, before);
+    EXPECT_EQ(feed.document(kTab).circuit.opAmp.gbw, before);
 
     TabFeed again;
     typeGbw(again, "4");
@@ -83,7 +83,7 @@ TEST(TabFeed, TypingAfterAnUndoOrBackToTheStartIsNoOldStep) {
 TEST(TabFeed, NothingChangedIsNoStepAndARefusalIsSaid) {
     TabFeed feed;
     Announced announced(feed);
-    typeGbw(feed, feed.document(kTab).circuit.gbw);
+    typeGbw(feed, feed.document(kTab).circuit.opAmp.gbw);
     EXPECT_EQ(feed.undoStack(kTab).count(), 0);
     EXPECT_TRUE(announced.changes.empty());
 

@@ -4,8 +4,10 @@
 
 #include <QGroupBox>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+#include "engine/finding.h"
 #include "studies/circuit/opamp_part_fields.h"
 
 class QComboBox;
@@ -17,26 +19,30 @@ namespace tessaron {
 class OpAmpLibraryStore;
 
 // "Op-amp part": a part picked from the user's list (the starters among
-// them) or typed, its name and source, and every figure beyond the open loop
-// with why it does not read beside it; "Save Part" keeps the figures under
-// the name in the user's list.
+// them) or typed, its name and source, and the part's fields of the roles
+// asked for (the open loop in the Build window, the figures beyond it in
+// Noise and Levels), each with what reading it found beside it; "Save Part"
+// keeps the whole part under its name in the user's list. It shows the part
+// it is given and says what a field changed to; the window makes that an
+// edit of the document.
 class PartGroup : public QGroupBox {
     Q_OBJECT
 
   public:
     // "Save Part" keeps `current`, the tab's whole part as it stands.
-    PartGroup(QWidget& parent, OpAmpLibraryStore& store, std::function<OpAmpPartTexts()> current);
+    PartGroup(QWidget& parent, OpAmpLibraryStore& store, std::function<OpAmpPartTexts()> current,
+              std::initializer_list<OpAmpPartRole> roles);
 
     // Shows the part's texts where a field does not hold them already, and
     // its name in the list where the list offers it.
     void showPart(const OpAmpPartTexts& part);
-    // The texts as they stand beside `beyond`: name, source and figures
-    // from the fields, the open loop as it was.
-    OpAmpPartTexts part(const OpAmpPartTexts& beyond) const;
-    void showProblems(const OpAmpPartTexts& problems, const std::string& swingProblem);
+    // Beside each field, what `findings` say of its key.
+    void showFindings(const std::vector<Finding>& findings);
+    void setFieldsEnabled(bool enabled);
 
-    QLineEdit& figureField(std::size_t index) const { return *figures_.at(index).edit; }
-    QString figureProblem(std::size_t index) const;
+    // The field of `key` ("gbw", "slew-rate"), and what is said beside it.
+    QLineEdit& field(std::string_view key) const;
+    QString said(std::string_view key) const;
     QComboBox& picker() const { return *picker_; }
     // What the last "Save Part" said: why not, or empty.
     QString saveProblem() const;
@@ -55,18 +61,18 @@ class PartGroup : public QGroupBox {
 
   private:
     struct Field {
+        const TextField<OpAmpPartTexts>* spec;
         QLineEdit* edit;
-        QLabel* problem;
+        QLabel* said;
     };
     void fillPicker();
+    void showPickedName(const std::string& name);
+    const Field& fieldOf(std::string_view key) const;
 
     OpAmpLibraryStore& store_;
     std::function<OpAmpPartTexts()> current_;
     QComboBox* picker_;
-    QLineEdit* name_;
-    QLineEdit* source_;
-    std::vector<Field> figures_;  // in the order of opAmpFigureFields()
-    QLabel* swingProblem_;
+    std::vector<Field> fields_;  // in the order of opAmpPartFields()
     QLabel* saveProblem_;
     std::vector<OpAmpPartTexts> offered_;
 };

@@ -5,7 +5,11 @@
 namespace tessaron {
 
 RequirementTexts initialRequirements() {
-    return {"1k", "1", "4k", "40", "", ""};
+    std::vector<TextField<RequirementTexts>> fields;
+    for (const RequirementFieldSpec& spec : requirementFields()) {
+        fields.push_back(spec.field);
+    }
+    return initialTexts(std::span<const TextField<RequirementTexts>>(fields));
 }
 
 }  // namespace tessaron

@@ -10,6 +10,7 @@
 #include "document/tab_document.h"
 #include "studies/as_built/circuit_fields.h"
 #include "studies/circuit/opamp_part_fields.h"
+#include "studies/text/family_names.h"
 
 namespace tessaron {
 
@@ -19,9 +20,13 @@ struct Named {
     std::string_view name;
 };
 
-inline constexpr std::array<Named<FilterFamily>, 3> kFamilyNames{
-    {{Butterworth, "butterworth"}, {Bessel, "bessel"}, {Chebyshev, "chebyshev"}}};
-inline constexpr std::array<int, 3> kDocumentOrders{2, 4, 8};
+inline constexpr std::array<Named<FilterFamily>, kFamilies.size()> kFamilyNames = [] {
+    std::array<Named<FilterFamily>, kFamilies.size()> names{};
+    for (std::size_t i = 0; i < kFamilies.size(); ++i) {
+        names[i] = {kFamilies[i].family, kFamilies[i].key};
+    }
+    return names;
+}();
 inline constexpr std::array<int, 2> kDocumentMethods{1, 2};
 inline constexpr std::array<Named<Series>, 7> kSeriesNames{{{Series::Exact, "exact"},
                                                             {Series::E6, "E6"},
@@ -65,12 +70,9 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
         }
     });
     v.object("requirements", [&] {
-        v.text("fp", tab.requirements.passEdge);
-        v.text("ap-db", tab.requirements.passLoss);
-        v.text("fs", tab.requirements.stopEdge);
-        v.text("as-db", tab.requirements.stopAttenuation);
-        v.text("overshoot-percent", tab.requirements.overshoot);
-        v.text("delay-variation-percent", tab.requirements.delayVariation);
+        for (const RequirementFieldSpec& spec : requirementFields()) {
+            v.text(spec.field.key, tab.requirements.*spec.field.text);
+        }
     });
     v.optionalText("noise-temperature-c", tab.bench.temperature);
     v.optionalText("noise-band-low", tab.bench.bandLow);
@@ -92,7 +94,7 @@ void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
     static constexpr std::array<std::string_view, kMaxStages> stageKeys{"unit0", "unit1", "unit2",
                                                                         "unit3"};
     v.named("family", tab.family, kFamilyNames);
-    v.oneOf("order", tab.order, kDocumentOrders);
+    v.oneOf("order", tab.order, kTabOrders);
     v.oneOf("method", tab.method, kDocumentMethods);
     v.text("fc", tab.fields.fc);
     for (std::size_t page = 0; page < stageKeys.size(); ++page) {

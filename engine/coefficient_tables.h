@@ -22,6 +22,9 @@ struct StageCoefficients {
 
 inline constexpr int kMaxStages = 4;
 
+// The orders a tab designs, in the order of its buttons.
+inline constexpr std::array<int, 3> kTabOrders{2, 4, 8};
+
 inline int stageCount(int order) {
     return order / 2;
 }

@@ -71,7 +71,7 @@ std::string_view requirementName(Requirement requirement) {
 std::vector<Candidate> candidateTable(const CoefficientTables& tables,
                                       const Requirements& requirements) {
     if (const auto problems = checkRequirements(requirements); !problems.empty()) {
-        throw std::invalid_argument(problems.front().reason);
+        throw std::invalid_argument(problems.front().message);
     }
     std::vector<Candidate> table;
     for (const FilterFamily family : kCandidateFamilies) {

@@ -9,6 +9,7 @@
 
 #include "engine/coefficient_tables.h"
 #include "studies/requirements/requirements.h"
+#include "studies/text/family_names.h"
 
 namespace tessaron {
 
@@ -19,8 +20,8 @@ std::string_view requirementName(Requirement requirement);
 
 // The designs the table weighs, in the order of its rows: each family, each
 // order.
-inline constexpr std::array<FilterFamily, 3> kCandidateFamilies{Butterworth, Bessel, Chebyshev};
-inline constexpr std::array<int, 3> kCandidateOrders{2, 4, 8};
+inline constexpr std::array<FilterFamily, kFamilyOrder.size()> kCandidateFamilies = kFamilyOrder;
+inline constexpr std::array<int, 3> kCandidateOrders = kTabOrders;
 
 // One family and order at its balancedCutoff(), measured on familyCascade()
 // there. Every number is finite.

@@ -15,21 +15,40 @@ std::size_t indexOf(RequirementField field) {
     return static_cast<std::size_t>(field);
 }
 
-struct FieldEntry {
-    std::string RequirementTexts::*text;
-    QuantityForm form;
-    bool required;
-    std::string_view notANumber;  // what the field takes, for the reason
-};
+using Texts = RequirementTexts;
 
-constexpr std::array<FieldEntry, kFieldCount> kEntries{{
-    {&RequirementTexts::passEdge, kFrequencyForm, true, "a frequency such as 10k, 2.2 kHz or 1000"},
-    {&RequirementTexts::passLoss, kDecibelForm, true, "a loss in decibels such as 1 or 0.5 dB"},
-    {&RequirementTexts::stopEdge, kFrequencyForm, true, "a frequency such as 10k, 2.2 kHz or 1000"},
-    {&RequirementTexts::stopAttenuation, kDecibelForm, true,
+constexpr std::array<RequirementFieldSpec, kFieldCount> kFields{{
+    {{"fp", "Pass-band edge fp", "Hz", "1k, 2.2 kHz", "1k", &Texts::passEdge},
+     "fp",
+     kFrequencyForm,
+     true,
+     "a frequency such as 10k, 2.2 kHz or 1000"},
+    {{"ap-db", "Maximum loss Ap", "dB", "dB", "1", &Texts::passLoss},
+     "Ap",
+     kDecibelForm,
+     true,
+     "a loss in decibels such as 1 or 0.5 dB"},
+    {{"fs", "Stop-band edge fs", "Hz", "10k, 4.4 kHz", "4k", &Texts::stopEdge},
+     "fs",
+     kFrequencyForm,
+     true,
+     "a frequency such as 10k, 2.2 kHz or 1000"},
+    {{"as-db", "Minimum attenuation As", "dB", "dB", "40", &Texts::stopAttenuation},
+     "As",
+     kDecibelForm,
+     true,
      "an attenuation in decibels such as 40 or 60 dB"},
-    {&RequirementTexts::overshoot, kPercentForm, false, "a percentage such as 5 or 5 %"},
-    {&RequirementTexts::delayVariation, kPercentForm, false, "a percentage such as 10 or 10 %"},
+    {{"overshoot-percent", "Maximum overshoot", "%", "%, optional", "", &Texts::overshoot},
+     "Overshoot",
+     kPercentForm,
+     false,
+     "a percentage such as 5 or 5 %"},
+    {{"delay-variation-percent", "Maximum delay variation", "%", "%, optional", "",
+      &Texts::delayVariation},
+     "Delay variation",
+     kPercentForm,
+     false,
+     "a percentage such as 10 or 10 %"},
 }};
 
 // A field's value as it reads; empty where it does not or, for a limit, where
@@ -39,18 +58,18 @@ using FieldValues = std::array<std::optional<double>, kFieldCount>;
 using FieldReasons = std::array<std::optional<std::string>, kFieldCount>;
 
 std::string labelled(RequirementField field, std::string_view rest) {
-    return std::string(fieldLabel(field)) + std::string(rest);
+    return std::string(specOf(field).symbol) + std::string(rest);
 }
 
 std::optional<std::string> textReason(RequirementField field, const Quantity& read,
-                                      const FieldEntry& entry) {
+                                      const RequirementFieldSpec& entry) {
     switch (read.fault) {
         case QuantityFault::None:
             return std::nullopt;
         case QuantityFault::Empty:
             return entry.required ? std::optional(labelled(field, " is empty.")) : std::nullopt;
         case QuantityFault::NotANumber:
-            return labelled(field, " is not " + std::string(entry.notANumber) + ".");
+            return labelled(field, " is not " + std::string(entry.takes) + ".");
         case QuantityFault::TooLarge:
             return labelled(field, " is too large a number.");
     }
@@ -90,11 +109,11 @@ void checkValues(FieldValues& values, FieldReasons& reasons) {
     check(RequirementField::DelayVariation, !delay || *delay >= 0, " must not be negative.");
 }
 
-std::vector<FieldProblem> problemsOf(const FieldReasons& reasons) {
-    std::vector<FieldProblem> problems;
+std::vector<Finding> problemsOf(const FieldReasons& reasons) {
+    std::vector<Finding> problems;
     for (const RequirementField field : kRequirementFields) {
         if (const auto& reason = reasons[indexOf(field)]) {
-            problems.push_back({field, *reason});
+            problems.push_back(errorAbout(std::string(specOf(field).field.key), *reason));
         }
     }
     return problems;
@@ -102,25 +121,15 @@ std::vector<FieldProblem> problemsOf(const FieldReasons& reasons) {
 
 }  // namespace
 
-std::string_view fieldLabel(RequirementField field) {
-    switch (field) {
-        case RequirementField::PassEdge:
-            return "fp";
-        case RequirementField::PassLoss:
-            return "Ap";
-        case RequirementField::StopEdge:
-            return "fs";
-        case RequirementField::StopAttenuation:
-            return "As";
-        case RequirementField::Overshoot:
-            return "Overshoot";
-        case RequirementField::DelayVariation:
-            return "Delay variation";
-    }
-    return "";
+std::span<const RequirementFieldSpec> requirementFields() {
+    return kFields;
 }
 
-std::vector<FieldProblem> checkRequirements(const Requirements& r) {
+const RequirementFieldSpec& specOf(RequirementField field) {
+    return kFields.at(indexOf(field));
+}
+
+std::vector<Finding> checkRequirements(const Requirements& r) {
     FieldValues values{r.passEdge,          r.passLossDb,       r.stopEdge,
                        r.stopAttenuationDb, r.overshootPercent, r.delayVariationPercent};
     FieldReasons reasons{};
@@ -133,8 +142,8 @@ ReadRequirements readRequirements(const RequirementTexts& texts,
     FieldValues values{};
     FieldReasons reasons{};
     for (const RequirementField field : kRequirementFields) {
-        const FieldEntry& entry = kEntries[indexOf(field)];
-        const Quantity read = readQuantity(texts.*entry.text, entry.form, decimalSeparator);
+        const RequirementFieldSpec& entry = specOf(field);
+        const Quantity read = readQuantity(texts.*entry.field.text, entry.form, decimalSeparator);
         reasons[indexOf(field)] = textReason(field, read, entry);
         if (read.fault == QuantityFault::None) {
             values[indexOf(field)] = read.value;

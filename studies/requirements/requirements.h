@@ -4,9 +4,14 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/finding.h"
+#include "studies/text/quantity_text.h"
+#include "studies/text/text_field.h"
 
 namespace tessaron {
 
@@ -23,7 +28,8 @@ struct Requirements {
     std::optional<double> delayVariationPercent;  // see passBandDelayVariation
 };
 
-// The fields of the requirements, in the order the window shows them.
+// The fields of the requirements, in the order the window shows them and of
+// requirementFields().
 enum class RequirementField {
     PassEdge,
     PassLoss,
@@ -37,9 +43,6 @@ inline constexpr std::array<RequirementField, 6> kRequirementFields{
     RequirementField::StopEdge,  RequirementField::StopAttenuation,
     RequirementField::Overshoot, RequirementField::DelayVariation};
 
-// "fp", "Ap", "fs", "As", "Overshoot", "Delay variation".
-std::string_view fieldLabel(RequirementField field);
-
 // The range the table is computed in. Edges from 1 µHz to 1 PHz lie far beyond
 // any circuit and keep every stage of every candidate, and its response from
 // a decade below fp to a decade above fs, within the range of double; below
@@ -50,17 +53,12 @@ inline constexpr double kHighestEdge = 1e15;             // Hz
 inline constexpr double kSmallestPassLoss = 0.001;       // dB
 inline constexpr double kLargestStopAttenuation = 1000;  // dB
 
-// A field that stops the table, and why, in a sentence for the user.
-struct FieldProblem {
-    RequirementField field;
-    std::string reason;  // "fs must lie above fp."
-};
-
-// Every field's problem, at most one per field, in field order: an edge outside
-// the range above (zero and negative included), fs not above fp, Ap below
-// 0.001 dB, As not above 0 dB, above 1000 dB or not above Ap, a negative limit
-// of overshoot or delay variation. Empty when the table can be computed.
-std::vector<FieldProblem> checkRequirements(const Requirements& requirements);
+// Every problem of the fields, at most one per field, in field order, each a
+// Finding about its field's key: an edge outside the range above (zero and
+// negative included), fs not above fp, Ap below 0.001 dB, As not above 0 dB,
+// above 1000 dB or not above Ap, a negative limit of overshoot or delay
+// variation. Empty when the table can be computed.
+std::vector<Finding> checkRequirements(const Requirements& requirements);
 
 // The fields as typed, in the engineering text readQuantity reads: frequencies
 // such as "10k" or "2.2 kHz", decibels such as "40" or "40 dB", percentages
@@ -76,13 +74,28 @@ struct RequirementTexts {
     bool operator==(const RequirementTexts&) const = default;
 };
 
+// Each field of the requirements once, in the order of RequirementField:
+// its key, label, unit, example and initial text (what the Requirements
+// window opens with, a filter one might ask for), the symbol its problems
+// name it by, what it reads as, and whether it may be left empty. Its
+// reading is readRequirements's: the fields' bounds depend on each other.
+struct RequirementFieldSpec {
+    TextField<RequirementTexts> field;
+    std::string_view symbol;  // "fp"
+    QuantityForm form;
+    bool required;
+    std::string_view takes;  // "a frequency such as 10k, 2.2 kHz or 1000"
+};
+std::span<const RequirementFieldSpec> requirementFields();
+const RequirementFieldSpec& specOf(RequirementField field);
+
 // The requirements, or every field's problem: the text's (empty where the
 // field is required, not a number, too large) or, for a field that reads,
 // those of checkRequirements. A comparison with a field that does not read is
 // left out, since that field already has its reason.
 struct ReadRequirements {
     std::optional<Requirements> requirements;  // set when problems is empty
-    std::vector<FieldProblem> problems;
+    std::vector<Finding> problems;
 };
 
 ReadRequirements readRequirements(const RequirementTexts& texts, std::string_view decimalSeparator);

@@ -16,7 +16,7 @@ namespace tessaron {
 // fields' problems, or the table and its chart. Quick enough to run on the
 // GUI thread after every keystroke.
 struct RequirementsStudy {
-    std::vector<FieldProblem> problems;  // when not empty, nothing is computed
+    std::vector<Finding> problems;  // when not empty, nothing is computed
     std::vector<Candidate> candidates;
     RequirementChart chart;
 };

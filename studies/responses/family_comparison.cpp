@@ -7,6 +7,7 @@
 
 #include "studies/responses/design_biquads.h"
 #include "studies/responses/size_design.h"
+#include "studies/text/family_names.h"
 
 namespace tessaron {
 
@@ -17,7 +18,7 @@ std::vector<FamilyDelayAndStep> delayAndStepOfFamilies(const CoefficientTables& 
     // Where each cascade's outcome goes among `families`.
     std::vector<std::size_t> places{0};
     if (compare) {
-        for (const FilterFamily family : {Butterworth, Bessel, Chebyshev}) {
+        for (const FilterFamily family : kFamilyOrder) {
             if (family == design.family) {
                 continue;
             }

@@ -5,16 +5,12 @@
 namespace tessaron {
 
 std::string_view familyLabel(FilterFamily family) {
-    switch (family) {
-        case Butterworth:
-            return "Butterworth";
-        case Bessel:
-            return "Bessel";
-        case Chebyshev:
-            return "Chebyshev";
-        default:
-            return "";
+    for (const FamilyName& name : kFamilies) {
+        if (name.family == family) {
+            return name.label;
+        }
     }
+    return "";
 }
 
 std::string orderLabel(int order) {

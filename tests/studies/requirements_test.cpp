@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "studies/requirements/requirements_study.h"
 
 namespace tessaron {
@@ -68,8 +70,11 @@ TEST(ReadRequirements, NamesEachFieldAndWhyAndComputesNothing) {
         SCOPED_TRACE(c.text);
         const RequirementsStudy study = studyRequirements(tables, texts, ".");
         std::vector<std::pair<Field, std::string>> problems;
-        for (const FieldProblem& p : study.problems) {
-            problems.emplace_back(p.field, p.reason);
+        for (const Finding& p : study.problems) {
+            const auto field = std::ranges::find(kRequirementFields, p.field,
+                                                 [](Field f) { return specOf(f).field.key; });
+            ASSERT_NE(field, kRequirementFields.end()) << p.field;
+            problems.emplace_back(*field, p.message);
         }
         EXPECT_EQ(problems, c.expected);
         EXPECT_TRUE(study.candidates.empty());
@@ -81,8 +86,8 @@ TEST(ReadRequirements, NamesEachFieldAndWhyAndComputesNothing) {
 TEST(ReadRequirements, GivesEveryFieldItsOwnReasonInFieldOrder) {
     const ReadRequirements read = readRequirements({"x", "1", "4 kHz", "", "", ""}, ".");
     ASSERT_EQ(read.problems.size(), 2u);
-    EXPECT_EQ(read.problems[0].field, Field::PassEdge);
-    EXPECT_EQ(read.problems[1].field, Field::StopAttenuation);
+    EXPECT_EQ(read.problems[0].field, "fp");
+    EXPECT_EQ(read.problems[1].field, "as-db");
     EXPECT_FALSE(read.requirements);
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ui/charts/utf8_text.h"
 #include "ui/requirements/candidate_chart.h"
 #include "ui/requirements/candidate_rows.h"
 #include "ui/requirements/fc_field_text.h"
@@ -29,32 +30,13 @@ constexpr int kChartWidth = 520;
 constexpr int kChartHeight = 300;
 constexpr int kFieldWidth = 110;
 
-// A field as the window shows it: its name, what it takes, the name tests
-// and tools find it by, and its text in the document.
-struct FieldLook {
-    const char* label;
-    const char* placeholder;
-    const char* name;
-    std::string RequirementTexts::*text;
-};
-
-// In the order of kRequirementFields.
-constexpr std::array<FieldLook, kRequirementFields.size()> kFieldLooks{{
-    {"Pass-band edge fp", "1k, 2.2 kHz", "PassEdge", &RequirementTexts::passEdge},
-    {"Maximum loss Ap", "dB", "PassLoss", &RequirementTexts::passLoss},
-    {"Stop-band edge fs", "10k, 4.4 kHz", "StopEdge", &RequirementTexts::stopEdge},
-    {"Minimum attenuation As", "dB", "StopAttenuation", &RequirementTexts::stopAttenuation},
-    {"Maximum overshoot", "%, optional", "Overshoot", &RequirementTexts::overshoot},
-    {"Maximum delay variation", "%, optional", "DelayVariation", &RequirementTexts::delayVariation},
-}};
-
 std::size_t indexOf(RequirementField field) {
     return static_cast<std::size_t>(field);
 }
 
-QLabel* problemLabel(QWidget& parent, const FieldLook& look) {
+QLabel* problemLabel(QWidget& parent, const TextField<RequirementTexts>& field) {
     auto* label = new QLabel(&parent);
-    label->setObjectName(QString::fromLatin1(look.name) + "Problem");
+    label->setObjectName(qText(field.key) + "Said");
     label->setWordWrap(true);
     label->setMinimumWidth(240);
     label->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
@@ -76,22 +58,23 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
 
     auto* fields = new QGridLayout;
     for (const RequirementField f : kRequirementFields) {
-        const FieldLook& look = kFieldLooks[indexOf(f)];
+        const TextField<RequirementTexts>& spec = specOf(f).field;
         auto* edit = new QLineEdit(
-            QString::fromStdString(feed.document(topology).requirements.*look.text), this);
-        edit->setObjectName(QString::fromLatin1(look.name));
-        edit->setPlaceholderText(QString::fromLatin1(look.placeholder));
+            QString::fromStdString(feed.document(topology).requirements.*spec.text), this);
+        edit->setObjectName(qText(spec.key));
+        edit->setPlaceholderText(qText(spec.example));
         edit->setFixedWidth(kFieldWidth);
         fields_[indexOf(f)] = edit;
-        problems_[indexOf(f)] = problemLabel(*this, look);
+        problems_[indexOf(f)] = problemLabel(*this, spec);
         const int row = static_cast<int>(indexOf(f));
-        fields->addWidget(new QLabel(QString::fromLatin1(look.label), this), row, 0);
+        fields->addWidget(new QLabel(qText(spec.label), this), row, 0);
         fields->addWidget(edit, row, 1);
         fields->addWidget(problems_[indexOf(f)], row, 2);
         connect(edit, &QLineEdit::textChanged, this, [this, f](const QString& typed) {
-            TabEdit typedIn{kFieldLooks[indexOf(f)].label};
+            const TextField<RequirementTexts>& typedField = specOf(f).field;
+            TabEdit typedIn{std::string(typedField.label)};
             typedIn.requirements = feed_.document(topology_).requirements;
-            (*typedIn.requirements).*kFieldLooks[indexOf(f)].text = typed.toStdString();
+            (*typedIn.requirements).*typedField.text = typed.toStdString();
             feed_.edit(topology_, std::move(typedIn), Typing::Yes);
         });
         connect(edit, &QLineEdit::editingFinished, this, [this] { feed_.endTyping(topology_); });
@@ -170,7 +153,7 @@ QPushButton* RequirementsWindow::useButton(int row) const {
 void RequirementsWindow::showDocument() {
     const RequirementTexts& texts = feed_.document(topology_).requirements;
     for (const RequirementField f : kRequirementFields) {
-        const QString text = QString::fromStdString(texts.*kFieldLooks[indexOf(f)].text);
+        const QString text = QString::fromStdString(texts.*specOf(f).field.text);
         if (field(f).text() != text) {
             field(f).setText(text);
         }
@@ -195,11 +178,9 @@ void RequirementsWindow::recompute() {
 }
 
 void RequirementsWindow::showStudy() {
-    for (QLabel* label : problems_) {
-        label->clear();
-    }
-    for (const FieldProblem& p : study_.problems) {
-        problems_[indexOf(p.field)]->setText(QString::fromStdString(p.reason));
+    for (const RequirementField f : kRequirementFields) {
+        problems_[indexOf(f)]->setText(
+            QString::fromStdString(findingAbout(study_.problems, specOf(f).field.key)));
     }
     showCandidates(*table_, study_.candidates, feed_.decimalSeparator(),
                    [this](std::size_t row) { use(row); });

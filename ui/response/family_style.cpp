@@ -2,18 +2,13 @@
 
 #include "ui/response/family_style.h"
 
+#include "studies/text/family_names.h"
+#include "ui/charts/utf8_text.h"
+
 namespace tessaron {
 
 QString familyName(FilterFamily family) {
-    switch (family) {
-        case Butterworth:
-            return QStringLiteral("Butterworth");
-        case Bessel:
-            return QStringLiteral("Bessel");
-        case Chebyshev:
-            return QStringLiteral("Chebyshev");
-    }
-    return QString();
+    return qText(familyLabel(family));
 }
 
 QColor familyColour(FilterFamily family) {

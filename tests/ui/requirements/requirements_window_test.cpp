@@ -63,7 +63,8 @@ TEST_F(RequirementsWindowTest, BadInputSaysWhichFieldAndComputesNoRow) {
         {RequirementField::Overshoot, "-5"},      {RequirementField::DelayVariation, "5 Hz"},
     };
     for (const auto& [field, text] : cases) {
-        const QString label = QString::fromUtf8(fieldLabel(field).data());
+        const QString label = QString::fromUtf8(
+            specOf(field).symbol.data(), static_cast<qsizetype>(specOf(field).symbol.size()));
         SCOPED_TRACE(label.toStdString() + " = " + text);
         const QString good = window.field(field).text();
         window.field(field).setText(text);

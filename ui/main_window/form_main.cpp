@@ -69,7 +69,7 @@ void TFormMain::setUpTab(Tab& t, const FormTab& names) {
     linkKeyAxes(*c.gainChart, *c.phaseChart);
     t.gain = std::make_unique<ChartSeries>(*c.gainChart, names.gain.series);
     t.phase = std::make_unique<ChartSeries>(*c.phaseChart, names.phase.series);
-    editDocumentWith(c, *this, feed_);
+    editDocumentWith(c, feed_);
     connect(&feed_, &TabFeed::documentChanged, this,
             [this, &c](TopologyKind changed, DocumentParts parts) {
                 if (changed == c.names->topology &&

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "studies/text/family_names.h"
 #include "ui/main_window/form_tabs.h"
 
 namespace tessaron {
@@ -52,8 +53,6 @@ TabControls findTabControls(const QWidget& form, const FormTab& names) {
 namespace {
 
 // The radio buttons stand in these orders on every tab.
-constexpr std::array kFamilies{Butterworth, Bessel, Chebyshev};
-constexpr std::array kOrders{2, 4, 8};
 constexpr std::array kMethods{1, 2};
 
 template <typename T, std::size_t N>
@@ -94,27 +93,27 @@ void showDocument(const TabControls& t, const TabDocument& document) {
     forEachField(t, [&](QLineEdit* edit, auto field, const std::string&) {
         showText(*edit, field(document.fields));
     });
-    check(t.family, kFamilies, document.family);
-    check(t.order, kOrders, document.order);
+    check(t.family, kFamilyOrder, document.family);
+    check(t.order, kTabOrders, document.order);
     check(t.method, kMethods, document.method);
 }
 
-void editDocumentWith(const TabControls& t, QObject& context, TabFeed& feed) {
+void editDocumentWith(const TabControls& t, TabFeed& feed) {
     const TopologyKind topology = t.names->topology;
     forEachField(t, [&](QLineEdit* edit, auto field, const std::string& name) {
-        QObject::connect(edit, &QLineEdit::textChanged, &context,
+        QObject::connect(edit, &QLineEdit::textChanged, &feed,
                          [&feed, topology, field, name](const QString& typed) {
                              TabEdit change{name};
                              change.fields = feed.document(topology).fields;
                              field(*change.fields) = typed.toStdString();
                              feed.edit(topology, std::move(change), Typing::Yes);
                          });
-        QObject::connect(edit, &QLineEdit::editingFinished, &context,
+        QObject::connect(edit, &QLineEdit::editingFinished, &feed,
                          [&feed, topology] { feed.endTyping(topology); });
     });
     const auto choice = [&](const auto& radios, const auto& values, auto slot, const char* name) {
         for (std::size_t i = 0; i < radios.size(); ++i) {
-            QObject::connect(radios[i], &QRadioButton::toggled, &context,
+            QObject::connect(radios[i], &QRadioButton::toggled, &feed,
                              [&feed, topology, slot, name, value = values[i]](bool checked) {
                                  if (checked) {
                                      TabEdit change{name};
@@ -124,8 +123,8 @@ void editDocumentWith(const TabControls& t, QObject& context, TabFeed& feed) {
                              });
         }
     };
-    choice(t.family, kFamilies, &TabEdit::family, "Family");
-    choice(t.order, kOrders, &TabEdit::order, "Order");
+    choice(t.family, kFamilyOrder, &TabEdit::family, "Family");
+    choice(t.order, kTabOrders, &TabEdit::order, "Order");
     choice(t.method, kMethods, &TabEdit::method, "Method");
 }
 

@@ -47,9 +47,10 @@ void showDocument(const TabControls& tab, const TabDocument& document);
 
 // Every text typed into the tab's fields and every choice of its radio
 // buttons, whoever makes it, an edit of the tab's document through `feed`,
-// under `context`'s lifetime. A field's keystrokes are one step of undo
-// until it is left.
-void editDocumentWith(const TabControls& tab, QObject& context, TabFeed& feed);
+// for as long as the feed lasts (a field losing its focus as the window
+// goes has no feed left to tell). A field's keystrokes are one step of
+// undo until it is left.
+void editDocumentWith(const TabControls& tab, TabFeed& feed);
 
 // "AC": every field of the tab back to "0", as one edit.
 void clearFields(const TabControls& tab, TabFeed& feed);

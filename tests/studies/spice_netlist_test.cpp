@@ -71,9 +71,9 @@ TEST(SpiceNetlist, SaysWhereTheSourceDrivesAndNamesPartsByDesignator) {
         const std::string& text = std::get<std::string>(netlist);
         EXPECT_NE(text.find(std::string("\n") + driven), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("\nVIN ") + source + " 0 "), std::string::npos) << text;
-        EXPECT_NE(text.find("\nC2 u0_minus out 7.5026336462937636e-09\n"), std::string::npos)
+        EXPECT_NE(text.find("\nC2 u1_minus out 7.5026336462937636e-09\n"), std::string::npos)
             << text;
-        EXPECT_NE(text.find("\nXU1 0 u0_minus out OPAMP\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nXU1 0 u1_minus out OPAMP\n"), std::string::npos) << text;
     }
 }
 

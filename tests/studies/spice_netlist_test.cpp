@@ -77,7 +77,7 @@ TEST(SpiceNetlist, SaysWhereTheSourceDrivesAndNamesPartsByDesignator) {
     }
 }
 
-TEST(SpiceNoiseNetlist, RefusesATemperatureBelowAbsoluteZeroAndNegativeNoise) {
+TEST(SpiceNoiseNetlist, RefusesATemperatureAtOrBelowAbsoluteZeroAndNegativeNoise) {
     const auto refused = [](const OpAmpNoise& noise, double celsius) {
         const auto netlist =
             spiceNoiseNetlist(kindOf<MultipleFeedback>, kStage, {}, noise, celsius, {10, 1e5, 10});
@@ -85,11 +85,14 @@ TEST(SpiceNoiseNetlist, RefusesATemperatureBelowAbsoluteZeroAndNegativeNoise) {
                    ? std::get<NetlistRefusal>(netlist).reason
                    : "";
     };
-    EXPECT_EQ(refused({}, -274),
-              "The temperature must be a number not below absolute zero (-273.15 °C).");
+    const std::string temperature =
+        "The temperature must be a number above absolute zero (-273.15 °C).";
+    EXPECT_EQ(refused({}, -274), temperature);
+    // At 0 K the op-amp's sources would need an infinite gain.
+    EXPECT_EQ(refused({8e-9, {}, {}, {}}, -273.15), temperature);
     EXPECT_EQ(refused({{}, {}, -1e-12, {}}, 25),
               "The op-amp's current noise must be a finite number, 0 or more.");
-    EXPECT_EQ(refused({}, -273.15), "");
+    EXPECT_EQ(refused({8e-9, {}, {}, {}}, -273.1499999), "");
 }
 
 // A figure the op-amp's noise leaves out adds no source, and no sum is

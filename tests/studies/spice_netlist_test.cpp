@@ -106,10 +106,13 @@ TEST(SpiceNoiseNetlist, WritesOnlyTheOpAmpNoiseGiven) {
         ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
         const std::string& text = std::get<std::string>(netlist);
         EXPECT_EQ(text.find("\nRNEN nen 0 1000\n") != std::string::npos, en) << text;
-        EXPECT_EQ(text.find(" onoise_total_r.xu1.rnen") != std::string::npos, en) << text;
+        EXPECT_EQ(text.find("\nlet u1_en = onoise_total_r.xu1.rnen\n") != std::string::npos, en)
+            << text;
         EXPECT_EQ(text.find("\nEOUT out 0 inpe inn ") != std::string::npos, en) << text;
         EXPECT_EQ(text.find("\nRNINP ninp 0 1000 FRNINP\n") != std::string::npos, in) << text;
-        EXPECT_EQ(text.find(" onoise_total_r.xu1.rninn") != std::string::npos, in) << text;
+        EXPECT_EQ(text.find("\nlet u1_in_minus = onoise_total_r.xu1.rninn\n") != std::string::npos,
+                  in)
+            << text;
         EXPECT_NE(text.find("\n.temp 25\n"), std::string::npos) << text;
     }
 }

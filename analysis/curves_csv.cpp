@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace tessaron {
@@ -14,6 +15,11 @@ namespace {
 constexpr int kRoundTripDigits = 17;
 
 void appendNumber(std::string& text, double value) {
+    // No file holds "inf" or "nan", which no spreadsheet reads as meant.
+    if (!std::isfinite(value)) {
+        throw std::domain_error(
+            "A point of the curves is not a finite number, so they are not written.");
+    }
     std::array<char, 32> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                             std::chars_format::general, kRoundTripDigits);

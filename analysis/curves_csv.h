@@ -16,7 +16,8 @@ inline constexpr std::string_view kCurvesCsvHeader = "frequency_hz,gain_db,phase
 // point in sweep order, every line ending in '\n'. Numbers carry 17 significant
 // digits, enough for every double to read back as the same bits, with a full
 // stop whatever the locale. Throws std::invalid_argument when the two curves do
-// not share their frequencies.
+// not share their frequencies, and std::domain_error, in words, where a point
+// is not finite: no file holds "inf" or "nan".
 std::string curvesCsv(std::span<const PlotPoint> gain, std::span<const PlotPoint> phase);
 
 }  // namespace tessaron

@@ -78,8 +78,9 @@ CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> val
 
 std::string netlistNodeName(const CascadeCircuit& circuit, int node) {
     const CircuitNode& n = circuit.nodes[static_cast<std::size_t>(node)];
+    // The stage's designator number, as its op-amp's: u1_out is U1's output.
     std::string unit(1, 'u');
-    unit += std::to_string(n.stage);
+    unit += std::to_string(n.stage + 1);
     switch (n.role) {
         case NodeRole::Ground:
             return "0";

@@ -78,7 +78,8 @@ CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> val
                               int count, const Termination& termination = {});
 
 // A node's name in the netlist: "0", "src", "in", "out", a stage's output
-// "u2_out" and an inner node "u2_A" (the stage counted from 0).
+// "u2_out" and an inner node "u2_A", numbered as the stage's designators
+// are, from 1 (u2_out is U2's output, the second stage's).
 std::string netlistNodeName(const CascadeCircuit& circuit, int node);
 
 // Whether a stage of the topology drives its output from its op-amp: the

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
@@ -225,6 +226,60 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The whole text, or the refusal of a file that would hold a number that
+// is not finite (a figure too large beside another): no simulator reads
+// "inf" as meant.
+template <typename Write>
+std::variant<std::string, NetlistRefusal> written(Write write) {
+    try {
+        return write();
+    } catch (const UnwritableNumber& unwritable) {
+        return NetlistRefusal{std::string(unwritable.what()) +
+                              " The netlist is not written: a figure is too large or too small "
+                              "beside the others."};
+    }
+}
+
+// A noise source's sum over the sweep as the netlist prints it: ngspice's
+// own vector, onoise_total_ and the device's name (r.xu2.rnen inside
+// subcircuit XU2), is longer than the 15 characters of a printed column's
+// head, which would cut U2's sources all to "onoise_total_r.", so each is
+// printed under a name of its own.
+struct NoiseSum {
+    std::string name;    // "r5", "u2_en", "u2_in_plus", "u2_in_minus"
+    std::string device;  // "r5", "r.xu2.rnen"
+};
+
+void addOpAmpSums(const std::string& unit, const OpAmpNoise& noise, std::vector<NoiseSum>& sums) {
+    const std::string device = "r.x" + unit + ".";
+    if (noise.voltageDensity) {
+        sums.push_back({unit + "_en", device + "rnen"});
+    }
+    if (noise.currentDensity) {
+        sums.push_back({unit + "_in_plus", device + "rninp"});
+        sums.push_back({unit + "_in_minus", device + "rninn"});
+    }
+}
+
+// What `ngspice -b` prints. Its .print lines cannot name a noise vector:
+// each name also goes to the list of vectors to keep, which ngspice looks
+// for in both plots of the analysis, the densities' and the sums', and
+// warns about where it is not; and a column's head would cut the names. So
+// the commands run the analysis, print the densities in their plot, give
+// each sum its name with let in the sums' plot and print them, then quit,
+// which also ends a run started without -b.
+std::string noiseControl(const std::vector<NoiseSum>& sums) {
+    std::string text =
+        ".control\nrun\nsetplot previous\nprint col onoise_spectrum inoise_spectrum\n"
+        "setplot next\n";
+    std::string printed = "print col onoise_total";
+    for (const NoiseSum& sum : sums) {
+        text += "let " + sum.name + " = onoise_total_" + sum.device + "\n";
+        printed += " " + sum.name;
+    }
+    return text + printed + "\nquit\n.endc\n";
+}
+
 }  // namespace
 
 SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade) {
@@ -251,28 +306,31 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
         return *std::move(refusal);
     }
     fp::Guard guard;
-    const Circuit c = circuitOf(topology, values, model);
-    std::string text = header(topology, c.stages, c.circuit, model, c.designators);
-    text += "* ngspice -b prints the gain as |V(" + netlistNodeName(c.circuit, c.circuit.output) +
-            ")| (a ratio: VIN is 1 V) and its phase in radians,\n* then |V| at every other "
-            "node.\n";
-    text += circuitLines(c);
-    if (!c.circuit.opAmps.empty()) {
-        text += opAmpSubcircuit(model.opAmp);
-    }
-    text += ".ac dec " + std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
-            number(sweep.stopHz) + "\n";
-    // The magnitude rather than dB: the simulator prints six digits, which
-    // in dB would lose the stop band's last ten-thousandths.
-    // Then every node's, to see how far each swings inside the cascade.
-    text += ".print ac vm(out) vp(out)";
-    for (int node = 1; node < static_cast<int>(c.circuit.nodes.size()); ++node) {
-        if (node != c.circuit.source && node != c.circuit.output) {
-            text += " vm(" + netlistNodeName(c.circuit, node) + ")";
+    return written([&] {
+        const Circuit c = circuitOf(topology, values, model);
+        std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+        text += "* ngspice -b prints the gain as |V(" +
+                netlistNodeName(c.circuit, c.circuit.output) +
+                ")| (a ratio: VIN is 1 V) and its phase in radians,\n* then |V| at every other "
+                "node.\n";
+        text += circuitLines(c);
+        if (!c.circuit.opAmps.empty()) {
+            text += opAmpSubcircuit(model.opAmp);
         }
-    }
-    text += "\n";
-    return text + ".end\n";
+        text += ".ac dec " + std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) +
+                " " + number(sweep.stopHz) + "\n";
+        // The magnitude rather than dB: the simulator prints six digits, which
+        // in dB would lose the stop band's last ten-thousandths.
+        // Then every node's, to see how far each swings inside the cascade.
+        text += ".print ac vm(out) vp(out)";
+        for (int node = 1; node < static_cast<int>(c.circuit.nodes.size()); ++node) {
+            if (node != c.circuit.source && node != c.circuit.output) {
+                text += " vm(" + netlistNodeName(c.circuit, node) + ")";
+            }
+        }
+        text += "\n";
+        return text + ".end\n";
+    });
 }
 
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
@@ -288,42 +346,39 @@ std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
             return NetlistRefusal{*problem};
         }
     }
-    const Circuit c = circuitOf(topology, values, model);
-    std::string text = header(topology, c.stages, c.circuit, model, c.designators);
-    text +=
-        "* ngspice -b prints the output noise density in V/sqrt(Hz) (onoise_spectrum),\n"
-        "* the same referred to the input (inoise_spectrum), then the noise over the\n"
-        "* sweep in V: the whole (onoise_total) and each resistor's part, the op-amp's\n"
-        "* noise sources being resistors in subcircuit OPAMP (r.xu2.rnen is U2's en).\n";
-    text += circuitLines(c);
-    std::string totals = " onoise_total";
-    for (const CircuitElement& e : c.circuit.elements) {
-        if (e.kind == PartKind::Resistor) {
-            totals += " onoise_total_" + lowerCase(designatorOf(e, c.designators));
-        }
-    }
-    if (!c.circuit.opAmps.empty()) {
-        const NoiseWriting writing{opAmpNoise, temperatureCelsius + kZeroCelsius};
-        text += opAmpSubcircuit(model.opAmp, &writing);
-        for (const CircuitOpAmp& a : c.circuit.opAmps) {
-            const std::string instance = lowerCase(opAmpInstanceName(a, c.designators));
-            if (opAmpNoise.voltageDensity) {
-                totals += " onoise_total_r." + instance + ".rnen";
-            }
-            if (opAmpNoise.currentDensity) {
-                totals +=
-                    " onoise_total_r." + instance + ".rninp onoise_total_r." + instance + ".rninn";
+    return written([&] {
+        const Circuit c = circuitOf(topology, values, model);
+        std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+        text +=
+            "* ngspice -b prints the output noise density in V/sqrt(Hz) (onoise_spectrum)\n"
+            "* and the same referred to the input (inoise_spectrum) at every frequency,\n"
+            "* then the noise over the sweep in V, the whole (onoise_total) and each\n"
+            "* source's part, named after it: r5 is R5's, u2_en U2's en, u2_in_plus and\n"
+            "* u2_in_minus its in at its + and - inputs.\n";
+        text += circuitLines(c);
+        std::vector<NoiseSum> sums;
+        for (const CircuitElement& e : c.circuit.elements) {
+            if (e.kind == PartKind::Resistor) {
+                const std::string name = lowerCase(designatorOf(e, c.designators));
+                sums.push_back({name, name});
             }
         }
-    }
-    text += ".temp " + number(temperatureCelsius) + "\n";
-    // A summary at every point keeps each source's part for the totals.
-    text += ".noise v(" + netlistNodeName(c.circuit, c.circuit.output) + ") VIN dec " +
-            std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
-            number(sweep.stopHz) + " 1\n";
-    text += ".print noise onoise_spectrum inoise_spectrum\n";
-    text += ".print noise" + totals + "\n";
-    return text + ".end\n";
+        if (!c.circuit.opAmps.empty()) {
+            const NoiseWriting writing{opAmpNoise, temperatureCelsius + kZeroCelsius};
+            text += opAmpSubcircuit(model.opAmp, &writing);
+            for (const CircuitOpAmp& a : c.circuit.opAmps) {
+                addOpAmpSums(
+                    lowerCase(c.designators.opAmps[static_cast<std::size_t>(a.stage)].text),
+                    opAmpNoise, sums);
+            }
+        }
+        text += ".temp " + number(temperatureCelsius) + "\n";
+        // A summary at every point keeps each source's part for the sums.
+        text += ".noise v(" + netlistNodeName(c.circuit, c.circuit.output) + ") VIN dec " +
+                std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) + " " +
+                number(sweep.stopHz) + " 1\n";
+        return text + noiseControl(sums) + ".end\n";
+    });
 }
 
 }  // namespace tessaron

@@ -48,7 +48,7 @@ std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<co
 // its phase in radians at every frequency (`.print ac`), then |V| at every
 // other node but the source's; LTspice reads it.
 // Refused where a part is not positive and finite, the model cannot be used
-// or the sweep is not a positive rising range.
+// or the sweep is not a positive rising range; no file holds "inf" or "nan".
 std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
                                                        std::span<const double> values,
                                                        const CircuitModel& model,
@@ -59,10 +59,15 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
 // noise, and each op-amp with the figures `opAmpNoise` gives, en in series
 // with its non-inverting input and in into each input, each with its 1/f
 // rise (a missing figure adds no source); the op-amp's own model is
-// noiseless. `ngspice -b` runs it as written and prints the output noise
-// density and its input-referred twin at every frequency, then the sum over
-// the sweep, whole and each source's. Refused as spiceNetlist is, and where
-// the temperature is below absolute zero or not a number.
+// noiseless. Its commands (a control block that ends by quitting) run the
+// analysis and print, without a warning, the output noise density and its
+// input-referred twin at every frequency, then the sums over the sweep in
+// columns headed by whole names: onoise_total, and each source's by its
+// designator in lower case ("r5", "rs"), an op-amp's
+// "u2_en", "u2_in_plus" and "u2_in_minus". `ngspice -b` runs it as written.
+// Refused as spiceNetlist is, and where the temperature is not above
+// absolute zero or not a number, or a figure would make a number of the
+// file that is not finite.
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
     TopologyKind topology, std::span<const double> values, const CircuitModel& model,
     const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep);

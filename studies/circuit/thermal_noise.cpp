@@ -17,8 +17,11 @@ std::optional<std::string> figureProblem(const std::optional<double>& figure, co
 }  // namespace
 
 std::optional<std::string> temperatureProblem(double celsius) {
-    if (!std::isfinite(celsius) || celsius < -kZeroCelsius) {
-        return "The temperature must be a number not below absolute zero (-273.15 °C).";
+    // At absolute zero nothing is noisy and a netlist's sources would need
+    // an infinite gain to give the op-amp's figures: kelvin, as every
+    // formula takes it, must be above 0.
+    if (!std::isfinite(celsius) || !(celsius + kZeroCelsius > 0)) {
+        return "The temperature must be a number above absolute zero (-273.15 °C).";
     }
     return std::nullopt;
 }

@@ -13,8 +13,8 @@ inline constexpr double kRoomTemperatureCelsius = 25;
 inline constexpr double kZeroCelsius = 273.15;      // K
 inline constexpr double kBoltzmann = 1.380649e-23;  // J/K, exact since 2019
 
-// Why the temperature cannot be used, in words, or nothing: a number not
-// below absolute zero.
+// Why the temperature cannot be used, in words, or nothing: a finite number
+// above absolute zero.
 std::optional<std::string> temperatureProblem(double celsius);
 
 // Why the op-amp's noise cannot be used, in words, or nothing: each figure

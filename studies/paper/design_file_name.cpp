@@ -3,6 +3,7 @@
 #include "studies/paper/design_file_name.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "engine/coefficient_tables.h"
@@ -42,6 +43,10 @@ std::string cutoffName(Extended fc) {
         fp::settle(converted);
         return converted;
     });
+    if (!std::isfinite(hertz)) {
+        // A name, not a file's contents: it says what the cutoff was.
+        return std::string(std::isnan(hertz) ? "nan" : hertz < 0 ? "-inf" : "inf") + "Hz";
+    }
     if (checkPartValue(hertz) != ValueFault::None) {
         return writtenNumber(hertz, std::chars_format::general, kCutoffDigits) + "Hz";
     }

@@ -38,7 +38,8 @@ inline constexpr std::string_view kPartsListHeader =
 
 // The header and one line per row, UTF-8, "\n" line ends, full stops for
 // decimals whatever the locale, and fields holding commas or quotes quoted.
-// Values are the shortest text that reads back to the same double.
+// Values are the shortest text that reads back to the same double. Throws
+// UnwritableNumber, in words, for a value or tolerance that is not finite.
 std::string partsListCsv(std::span<const PartsListRow> rows);
 
 }  // namespace tessaron

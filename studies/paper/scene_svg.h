@@ -17,7 +17,7 @@ struct SvgStyle {
 // The scene as a standalone SVG 1.1 document in UTF-8, one scene unit to a
 // user unit: strokes as polylines, junctions as dots, texts as text elements
 // anchored as the labels are. Numbers are written with full stops whatever the
-// locale.
+// locale; one that is not finite throws UnwritableNumber, in words.
 std::string sceneSvg(const Scene& scene, const SvgStyle& style = {});
 
 }  // namespace tessaron

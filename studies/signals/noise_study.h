@@ -63,8 +63,8 @@ struct NoiseStudy {
     std::vector<std::string> notGiven;   // "en", "in": figures the op-amp's noise lacks
 };
 
-// The study, or a problem where the temperature is below absolute zero or not
-// a number, the band is not a rising range above 0 Hz, a chart frequency is
+// The study, or a problem where the temperature is not above absolute zero
+// or not a number, the band is not a rising range above 0 Hz, a chart frequency is
 // not above 0 Hz, the model, the op-amp's noise or the parts cannot be used.
 // The sum over the band is taken on a grid of its own in ln f, well within a
 // thousandth, not on the chart's frequencies.

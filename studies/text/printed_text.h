@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,10 +33,26 @@ std::optional<double> notFinite(T argument) {
     return std::nullopt;
 }
 
+// Why a number cannot go into a file, in words: no file holds "inf" or
+// "nan", which no simulator, spreadsheet or drawing reads as meant. A writer
+// that returns its refusal (the netlists) turns it into one; any other lets
+// it go up to the window's handler, whose error box says it before anything
+// is written.
+class UnwritableNumber : public std::domain_error {
+  public:
+    explicit UnwritableNumber(double value)
+        : std::domain_error(std::isnan(value) ? "A number to be written is not a number."
+                                              : "A number to be written is infinite.") {}
+};
+
 // A number as files write it, whatever the window's locale: to_chars, with a
 // full stop, in the given format and precision (the shortest text that reads
-// back as the same double where no precision is given).
+// back as the same double where no precision is given). Throws
+// UnwritableNumber where the value is not finite.
 inline std::string writtenNumber(double value, std::chars_format format, int precision = -1) {
+    if (!std::isfinite(value)) {
+        throw UnwritableNumber(value);
+    }
     char text[64];
     const auto result = precision < 0
                             ? std::to_chars(text, text + sizeof text, value, format)

@@ -121,5 +121,33 @@ INSTANTIATE_TEST_SUITE_P(
                       MismatchCase{"OtherFrequency", {{10, 0}, {19, 0}}, {{10, 0}, {20, 0}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A point that is not finite is refused in words, never written as "inf"
+// or "nan", whichever of the three numbers of its row it is.
+TEST(CurvesCsvNotFinite, IsRefusedInWords) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        PlotPoint gain;
+        PlotPoint phase;
+    } cases[] = {
+        {"frequency", {inf, -3}, {inf, -90}},
+        {"gain", {1000, -inf}, {1000, -90}},
+        {"phase", {1000, -3}, {1000, nan}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PlotPoint> gain = {{10, 0}, c.gain};
+        const std::vector<PlotPoint> phase = {{10, 0}, c.phase};
+        try {
+            const std::string written = curvesCsv(gain, phase);
+            ADD_FAILURE() << "written: " << written;
+        } catch (const std::domain_error& refusal) {
+            EXPECT_STREQ(refusal.what(),
+                         "A point of the curves is not a finite number, so they are not written.");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/active_designs.h"
+#include "tests/support/non_finite_text.h"
 
 namespace tessaron {
 namespace {
@@ -79,6 +80,11 @@ TEST(BenchStudy, EachFieldSaysWhyItDoesNotRead) {
          {false, false, false, false}},
         {"the window's comma", {"36,6", "0,1k", "", "0,5"}, ",", {false, false, false, false}},
         {"below absolute zero", {"-300", "", "", "1"}, ".", {true, false, false, false}},
+        {"at absolute zero", {"-273.15", "", "", "1"}, ".", {true, false, false, false}},
+        {"at absolute zero in kelvin's digits",
+         {"-273,15 °C", "", "", "1"},
+         ",",
+         {true, false, false, false}},
         {"words", {"warm", "low", "high", "loud"}, ".", {true, true, true, true}},
         {"a band that falls", {"25", "5k", "1k", "1"}, ".", {false, false, true, false}},
         {"a low end above 10 fc", {"25", "50k", "", "1"}, ".", {false, true, false, false}},
@@ -94,6 +100,32 @@ TEST(BenchStudy, EachFieldSaysWhyItDoesNotRead) {
         EXPECT_EQ(s.shares.empty(), c.problems[0] || c.problems[1] || c.problems[2]);
         EXPECT_EQ(s.margins.empty(), c.problems[3]);
         expectShowable(s);
+    }
+}
+
+// A temperature at or below absolute zero is said beside its field and
+// nothing is computed with it: no noise study, and no noise netlist, whose
+// sources would need an infinite gain there.
+TEST(BenchStudy, NothingIsComputedAtOrBelowAbsoluteZero) {
+    const DesignParts design = testing::activeDesignsAtOrder8().front().parts;
+    const std::string problem =
+        "The temperature must be a number above absolute zero (-273.15 °C).";
+    for (const char* temperature : {"-273.15", "-273.15 °C", "-300", "-273.1499999"}) {
+        SCOPED_TRACE(temperature);
+        const bool aboveZero = std::string(temperature) == "-273.1499999";
+        BenchTexts texts;
+        texts.temperature = temperature;
+        const BenchStudy s = studyBench(built(design), texts, fullPart(), ".");
+        EXPECT_EQ(s.fieldProblems.temperature, aboveZero ? "" : problem);
+        EXPECT_EQ(s.shares.empty(), !aboveZero);
+        const auto netlist = benchNoiseNetlist(built(design), texts, fullPart(), ".");
+        if (aboveZero) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+            EXPECT_FALSE(testing::holdsNonFiniteNumber(std::get<std::string>(netlist)));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<NetlistRefusal>(netlist));
+            EXPECT_EQ(std::get<NetlistRefusal>(netlist).reason, problem);
+        }
     }
 }
 

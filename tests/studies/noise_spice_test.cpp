@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -43,19 +44,21 @@ std::vector<NoiseCase> casesFor(TopologyKind topology) {
             {"ideal op-amp's noise", loaded, noise}};
 }
 
-// The study's name of a source from ngspice's vector of its sum:
-// onoise_total_r5 is R5's, onoise_total_r.xu2.rnen U2's en.
-std::string sourceName(const std::string& vector) {
-    std::string device = vector.substr(std::string("onoise_total_").size());
-    std::transform(device.begin(), device.end(), device.begin(),
+// The study's name of a source from the column of its sum: r5 is R5's,
+// u2_en U2's en, u2_in_plus and u2_in_minus its in+ and in-.
+std::string sourceName(const std::string& column) {
+    std::string name = column;
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    if (!device.starts_with("R.X")) {
-        return device;
+    const std::size_t underscore = name.find('_');
+    if (underscore == std::string::npos) {
+        return name;
     }
-    const std::size_t dot = device.find('.', 3);
-    const std::string unit = device.substr(3, dot - 3);
-    const std::string source = device.substr(dot + 1);
-    return unit + (source == "RNEN" ? " en" : source == "RNINP" ? " in+" : " in-");
+    const std::string source = column.substr(underscore + 1);
+    return name.substr(0, underscore) + " " +
+           (source == "in_plus"    ? "in+"
+            : source == "in_minus" ? "in-"
+                                   : source);
 }
 
 struct Distance {
@@ -74,14 +77,7 @@ class NoiseSpiceTest : public testing::NgspiceTest {
         const testing::PrintedNoise printed = testing::ngspiceNoiseAsSaved(netlist, dir_);
         EXPECT_GT(printed.frequencies.size(), 200u);
         const std::vector<double> f = testing::sweepFrequencies(sweep(d), printed.frequencies);
-        NoiseRequest request;
-        request.topology = d.parts.topology;
-        request.values = values;
-        request.model = c.model;
-        request.opAmpNoise = c.noise;
-        request.frequencies = f;
-        request.cutoffHz = d.parts.fc;  // the default band, 10 Hz to 10 fc, is the sweep's
-        const NoiseStudy ours = studyNoise(request);
+        const NoiseStudy ours = study(d, values, c, f);
         EXPECT_FALSE(ours.problem) << *ours.problem;
         Distance distance;
         for (std::size_t p = 0; p < f.size() && !ours.problem; ++p) {
@@ -99,6 +95,18 @@ class NoiseSpiceTest : public testing::NgspiceTest {
         }
         distance.ourLargest = ours.largest;
         return distance;
+    }
+
+    static NoiseStudy study(const testing::NamedDesign& d, std::span<const double> values,
+                            const NoiseCase& c, std::span<const double> f) {
+        NoiseRequest request;
+        request.topology = d.parts.topology;
+        request.values = values;
+        request.model = c.model;
+        request.opAmpNoise = c.noise;
+        request.frequencies = f;
+        request.cutoffHz = d.parts.fc;  // the default band, 10 Hz to 10 fc, is the sweep's
+        return studyNoise(request);
     }
 
     // ngspice sums the density between its sweep's points as if it were a
@@ -132,6 +140,37 @@ TEST_F(NoiseSpiceTest, NgspiceAgreesWithEveryOrderEightDesign) {
             EXPECT_LE(distance.densityDb, 0.05);
             EXPECT_LE(distance.total, 0.005);
             EXPECT_EQ(distance.ourLargest, distance.theirLargest);
+        }
+    }
+}
+
+// Every order-8 design's noise netlist, as saved, runs without a word of
+// complaint from ngspice, and prints each source's sum in a column of its
+// own, headed once by a name that is the study's source: the same sources,
+// none twice, none missing.
+TEST_F(NoiseSpiceTest, EveryNoiseNetlistReadsCleanlyWithAColumnPerSource) {
+    for (const testing::NamedDesign& d : orderEightDesigns()) {
+        for (const NoiseCase& c : casesFor(d.parts.topology)) {
+            SCOPED_TRACE(d.name + ", " + c.name);
+            const testing::PrintedNoise printed =
+                testing::ngspiceNoiseAsSaved(netlist(d, d.parts.values, c), dir_);
+            EXPECT_EQ(testing::ngspiceComplaints(dir_), std::vector<std::string>{});
+            const NoiseStudy ours = study(d, d.parts.values, c, printed.frequencies);
+            ASSERT_FALSE(ours.problem) << *ours.problem;
+            std::multiset<std::string> theirs;
+            for (const auto& [column, volts] : printed.totals) {
+                if (column != "onoise_total") {
+                    theirs.insert(sourceName(column));
+                    EXPECT_EQ(std::count(printed.heads.begin(), printed.heads.end(), column), 1)
+                        << column;
+                }
+            }
+            std::multiset<std::string> shares;
+            for (const NoiseShare& share : ours.shares) {
+                shares.insert(share.name);
+            }
+            EXPECT_EQ(theirs, shares);
+            EXPECT_EQ(std::count(printed.heads.begin(), printed.heads.end(), "onoise_total"), 1);
         }
     }
 }

@@ -110,12 +110,12 @@ TEST(NoiseStudy, BadInputsAreRefusedInWords) {
         std::function<void(NoiseRequest&)> change;
         const char* problem;
     };
-    const char* temperature =
-        "The temperature must be a number not below absolute zero (-273.15 °C).";
+    const char* temperature = "The temperature must be a number above absolute zero (-273.15 °C).";
     const char* band = "The band to sum the noise over is not a rising range above 0 Hz.";
     const std::vector<Case> cases = {
         {"below absolute zero", [&](NoiseRequest& r) { r.temperatureCelsius = -273.16; },
          temperature},
+        {"at absolute zero", [&](NoiseRequest& r) { r.temperatureCelsius = -273.15; }, temperature},
         {"temperature not a number", [&](NoiseRequest& r) { r.temperatureCelsius = nan; },
          temperature},
         {"band from 0 Hz",

@@ -114,8 +114,8 @@ TEST(SignalLevel, EveryNodeButGroundAndTheSourceWithItsCurve) {
     const SignalLevelStudy s = studied(f, {}, std::nullopt);
     ASSERT_EQ(s.nodes.size(), 3u);
     EXPECT_EQ(s.nodes[0].name, "out");
-    EXPECT_EQ(s.nodes[1].name, "u0_junction");
-    EXPECT_EQ(s.nodes[2].name, "u0_plus");
+    EXPECT_EQ(s.nodes[1].name, "u1_junction");
+    EXPECT_EQ(s.nodes[2].name, "u1_plus");
     for (const NodeLevel& n : s.nodes) {
         ASSERT_EQ(n.amplitude.size(), f.size());
         EXPECT_NEAR(n.amplitude[0], 0.4, 0.01) << n.name;  // the pass band

@@ -71,13 +71,13 @@ TEST(SpiceNetlist, SaysWhereTheSourceDrivesAndNamesPartsByDesignator) {
         const std::string& text = std::get<std::string>(netlist);
         EXPECT_NE(text.find(std::string("\n") + driven), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("\nVIN ") + source + " 0 "), std::string::npos) << text;
-        EXPECT_NE(text.find("\nC2 u0_minus out 7.5026336462937636e-09\n"), std::string::npos)
+        EXPECT_NE(text.find("\nC2 u1_minus out 7.5026336462937636e-09\n"), std::string::npos)
             << text;
-        EXPECT_NE(text.find("\nXU1 0 u0_minus out OPAMP\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nXU1 0 u1_minus out OPAMP\n"), std::string::npos) << text;
     }
 }
 
-TEST(SpiceNoiseNetlist, RefusesATemperatureBelowAbsoluteZeroAndNegativeNoise) {
+TEST(SpiceNoiseNetlist, RefusesATemperatureAtOrBelowAbsoluteZeroAndNegativeNoise) {
     const auto refused = [](const OpAmpNoise& noise, double celsius) {
         const auto netlist =
             spiceNoiseNetlist(kindOf<MultipleFeedback>, kStage, {}, noise, celsius, {10, 1e5, 10});
@@ -85,11 +85,14 @@ TEST(SpiceNoiseNetlist, RefusesATemperatureBelowAbsoluteZeroAndNegativeNoise) {
                    ? std::get<NetlistRefusal>(netlist).reason
                    : "";
     };
-    EXPECT_EQ(refused({}, -274),
-              "The temperature must be a number not below absolute zero (-273.15 °C).");
+    const std::string temperature =
+        "The temperature must be a number above absolute zero (-273.15 °C).";
+    EXPECT_EQ(refused({}, -274), temperature);
+    // At 0 K the op-amp's sources would need an infinite gain.
+    EXPECT_EQ(refused({8e-9, {}, {}, {}}, -273.15), temperature);
     EXPECT_EQ(refused({{}, {}, -1e-12, {}}, 25),
               "The op-amp's current noise must be a finite number, 0 or more.");
-    EXPECT_EQ(refused({}, -273.15), "");
+    EXPECT_EQ(refused({8e-9, {}, {}, {}}, -273.1499999), "");
 }
 
 // A figure the op-amp's noise leaves out adds no source, and no sum is
@@ -103,10 +106,13 @@ TEST(SpiceNoiseNetlist, WritesOnlyTheOpAmpNoiseGiven) {
         ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
         const std::string& text = std::get<std::string>(netlist);
         EXPECT_EQ(text.find("\nRNEN nen 0 1000\n") != std::string::npos, en) << text;
-        EXPECT_EQ(text.find(" onoise_total_r.xu1.rnen") != std::string::npos, en) << text;
+        EXPECT_EQ(text.find("\nlet u1_en = onoise_total_r.xu1.rnen\n") != std::string::npos, en)
+            << text;
         EXPECT_EQ(text.find("\nEOUT out 0 inpe inn ") != std::string::npos, en) << text;
         EXPECT_EQ(text.find("\nRNINP ninp 0 1000 FRNINP\n") != std::string::npos, in) << text;
-        EXPECT_EQ(text.find(" onoise_total_r.xu1.rninn") != std::string::npos, in) << text;
+        EXPECT_EQ(text.find("\nlet u1_in_minus = onoise_total_r.xu1.rninn\n") != std::string::npos,
+                  in)
+            << text;
         EXPECT_NE(text.find("\n.temp 25\n"), std::string::npos) << text;
     }
 }

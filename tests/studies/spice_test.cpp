@@ -91,6 +91,21 @@ TEST_F(SpiceTest, NgspiceAgreesWithEveryDesignExactAndStandard) {
     }
 }
 
+// Every design's netlist, as saved, runs without a word of complaint from
+// ngspice in either model: no line it rejects or ignores, no name it cannot
+// find, no value it cannot read.
+TEST_F(SpiceTest, EveryNetlistReadsCleanly) {
+    for (const testing::NamedDesign& d : testing::everyDesign()) {
+        for (const auto& [modelName, model] : modelsFor(d.parts.topology)) {
+            SCOPED_TRACE(d.name + ", " + modelName);
+            const auto netlist = spiceNetlist(d.parts.topology, d.parts.values, model, kSweep);
+            ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+            testing::ngspiceRun(std::get<std::string>(netlist), dir_);
+            EXPECT_EQ(testing::ngspiceComplaints(dir_), std::vector<std::string>{});
+        }
+    }
+}
+
 // A netlist with two parts' values swapped, C1 and C2 of Unit 2: the
 // comparison with the design's own response sees it.
 TEST_F(SpiceTest, ASwappedPartFailsTheComparison) {

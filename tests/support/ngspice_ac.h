@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +75,12 @@ struct PrintedAc {
 
 // Writes `netlist` byte for byte into `dir` and runs it as a user would,
 // `ngspice -b design.cir`, with nothing added; returns the path of what it
-// printed.
+// printed on its standard output (its standard error beside it,
+// ngspiceErrorsPath).
+inline std::filesystem::path ngspiceErrorsPath(const std::filesystem::path& dir) {
+    return dir / "ngspice.err";
+}
+
 inline std::filesystem::path ngspiceRun(const std::string& netlist,
                                         const std::filesystem::path& dir) {
     const std::filesystem::path cir = dir / "design.cir";
@@ -84,9 +90,61 @@ inline std::filesystem::path ngspiceRun(const std::string& netlist,
     // per frequency, which no iteration tolerance touches.
     // Its warnings apart: they would break into the printed rows.
     const std::string command = "ngspice -b " + cir.string() + " > " + out.string() + " 2> " +
-                                (dir / "ngspice.err").string();
+                                ngspiceErrorsPath(dir).string();
     EXPECT_EQ(std::system(command.c_str()), 0) << "ngspice failed on\n" << netlist;
     return out;
+}
+
+// The lines of the last run's whole output, standard output and error
+// alike, in which ngspice complains: a warning, an error, a name it cannot
+// parse or find, a vector not available, a line ignored, a run aborted, and
+// any note but the one every run prints about the compatibility mode.
+inline std::vector<std::string> ngspiceComplaints(const std::filesystem::path& dir) {
+    static const std::vector<std::string> kWords = {
+        "warning",      "error",     "can't",     "cannot", "not available",
+        "ignored",      "unknown",   "not found", "abort",  "fatal",
+        "zero length",  "undefined", "illegal",   "syntax", "no such",
+        "unrecognized", "too many",  "too few",   "failed", "singular"};
+    static const std::vector<std::string> kNotFinite = {"nan", "-nan", "inf", "-inf", "+inf"};
+    std::vector<std::string> complaints;
+    for (const std::filesystem::path& file : {dir / "ngspice.out", ngspiceErrorsPath(dir)}) {
+        std::ifstream printed(file);
+        for (std::string line; std::getline(printed, line);) {
+            std::string lower = line;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const bool note = lower.find("note:") != std::string::npos &&
+                              lower != "note: no compatibility mode selected!";
+            const bool word = std::any_of(kWords.begin(), kWords.end(), [&](const std::string& w) {
+                return lower.find(w) != std::string::npos;
+            });
+            std::istringstream tokens(lower);
+            const bool notFinite = std::any_of(
+                std::istream_iterator<std::string>(tokens), {}, [](const std::string& token) {
+                    return std::find(kNotFinite.begin(), kNotFinite.end(), token) !=
+                           kNotFinite.end();
+                });
+            if (note || word || notFinite) {
+                complaints.push_back(line);
+            }
+        }
+    }
+    return complaints;
+}
+
+// Every column head of what ngspice printed, as often as it was printed:
+// a table's pages repeat theirs.
+inline std::vector<std::string> printedHeads(std::istream& printed) {
+    std::vector<std::string> heads;
+    for (std::string line; std::getline(printed, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "Index") {
+            heads.insert(heads.end(), std::istream_iterator<std::string>(fields), {});
+        }
+    }
+    return heads;
 }
 
 // Every column the netlist prints, run as saved.
@@ -111,14 +169,15 @@ inline PrintedAc ngspiceAsSaved(const std::string& netlist, const std::filesyste
 }
 
 // What a saved noise netlist prints: the densities at each frequency, and
-// the sums over the sweep by the names its last `.print noise` line asks
-// for ("onoise_total", "onoise_total_r5" ...). The printed tables cut those
-// names to their columns' width, so the sums are read in the order asked.
+// the sums over the sweep, each in a column of its own, the whole
+// ("onoise_total") and each source's ("r5", "u2_en" ...), with every column
+// head as often as it was printed.
 struct PrintedNoise {
     std::vector<double> frequencies;
     std::vector<double> outputDensity;  // V/sqrt(Hz)
     std::vector<double> inputDensity;
     std::map<std::string, double> totals;  // V
+    std::vector<std::string> heads;
 };
 
 inline PrintedNoise ngspiceNoiseAsSaved(const std::string& netlist,
@@ -127,33 +186,16 @@ inline PrintedNoise ngspiceNoiseAsSaved(const std::string& netlist,
     std::ifstream printed(out);
     auto columns = printedColumns(printed);
     PrintedNoise noise{
-        columns["frequency"], columns["onoise_spectrum"], columns["inoise_spectrum"], {}};
+        columns["frequency"], columns["onoise_spectrum"], columns["inoise_spectrum"], {}, {}};
     EXPECT_EQ(noise.frequencies.size(), noise.outputDensity.size());
-    std::vector<std::string> names;
-    std::istringstream lines(netlist);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(".print noise onoise_total")) {
-            std::istringstream fields(line.substr(std::string(".print noise").size()));
-            names.assign(std::istream_iterator<std::string>(fields), {});
+    for (const auto& [name, column] : columns) {
+        if (name != "frequency" && name != "onoise_spectrum" && name != "inoise_spectrum") {
+            EXPECT_EQ(column.size(), 1u) << name << " is not a sum over the sweep";
+            noise.totals[name] = column.empty() ? 0 : column.front();
         }
     }
     std::ifstream again(out);
-    bool integrated = false;
-    std::size_t next = 0;
-    for (std::string line; std::getline(again, line);) {
-        integrated = line.find("Integrated Noise") != std::string::npos ||
-                     (integrated && line.find("Noise Spectral") == std::string::npos);
-        std::istringstream fields(line);
-        std::string index;
-        fields >> index;
-        if (!integrated || index != "0") {
-            continue;
-        }
-        for (double value = 0; next < names.size() && fields >> value; ++next) {
-            noise.totals[names[next]] = value;
-        }
-    }
-    EXPECT_EQ(next, names.size()) << "ngspice printed fewer sums than the netlist asks for";
+    noise.heads = printedHeads(again);
     return noise;
 }
 

@@ -133,7 +133,7 @@ std::optional<LowestOrder> fromPrototypes(const Requirements& r, PrototypeReques
 std::optional<LowestOrder> lowestOrder(const Requirements& requirements,
                                        const PrototypeRequest& family) {
     if (const auto problems = checkRequirements(requirements); !problems.empty()) {
-        throw std::invalid_argument(problems.front().reason);
+        throw std::invalid_argument(problems.front().message);
     }
     fp::Guard guard;
     switch (family.family) {

@@ -20,6 +20,7 @@
 #include "ui/response/response_figures.h"
 #include "ui/response/seconds_text.h"
 #include "ui/tab_feed/tab_feed.h"
+#include "ui/tab_feed/undo_actions.h"
 
 namespace tessaron {
 namespace {
@@ -116,6 +117,9 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     layout->addLayout(side, 2);
 
     connect(compare_, &QCheckBox::toggled, this, [this] { refresh(); });
+    // Edits of the tab made elsewhere step back from here too, as from every
+    // window of the tab.
+    undoActions_ = addUndoActions(*this, feed.undoStack(topology));
 }
 
 QString ResponseWindow::message() const {

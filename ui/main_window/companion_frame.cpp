@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/main_window/program_commands.h"
 #include "ui/settings/kept_settings.h"
 
 namespace tessaron {
@@ -56,7 +57,7 @@ QRect besideMainWindow(const QRect& main, const QSize& size, const QRect& availa
 }
 
 void frameCompanion(QWidget& companion, const QWidget& mainWindow, const QString& name) {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &companion);
+    auto* escape = new QShortcut(commandLook(Command::CloseCompanion).keys, &companion);
     QObject::connect(escape, &QShortcut::activated, &companion, &QWidget::close);
     new GeometryKeeper(companion, name);
     if (companion.restoreGeometry(keptGeometry(name))) {

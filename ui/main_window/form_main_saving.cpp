@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
+#include "ui/main_window/recent_design_text.h"
 #include "ui/settings/kept_settings.h"
 #include "ui_form_main.h"
 
@@ -187,9 +189,13 @@ void TFormMain::addDesignItems(QMenu& menu) {
     QMenu* recent = menu.addMenu(tr("Open Recent Design"));
     recent->setObjectName("RecentDesigns");
     recent->setEnabled(!recentDesigns_.isEmpty());
+    // The whole path where the item is pointed at.
+    recent->setToolTipsVisible(true);
     for (const QString& path : recentDesigns_) {
-        recent->addAction(QFileInfo(path).fileName(), this, [this, path] { openDesignFile(path); })
-            ->setToolTip(path);
+        QAction* item = recent->addAction(recentDesignText(path, QDir::homePath()), this,
+                                          [this, path] { openDesignFile(path); });
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ui/charts/window_fit.h"
 #include "ui/requirements/candidate_chart.h"
 #include "ui/requirements/candidate_rows.h"
 #include "ui/requirements/fc_field_text.h"
@@ -135,7 +136,7 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right, 1);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(top);
     layout->addWidget(table_, 1);
 

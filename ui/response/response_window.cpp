@@ -16,6 +16,7 @@
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
 #include "ui/charts/chart_text.h"
+#include "ui/charts/window_fit.h"
 #include "ui/response/family_style.h"
 #include "ui/response/response_figures.h"
 #include "ui/response/seconds_text.h"
@@ -112,7 +113,7 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     side->addWidget(compare_);
     side->addWidget(figures_, 1);
     side->addWidget(message_);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(&scrolledContent(*this));
     layout->addLayout(charts, 3);
     layout->addLayout(side, 2);
 

@@ -41,7 +41,7 @@ class GeometryKeeper : public QObject {
 };
 
 // Keeps the companion's frame within its screen's available area whenever
-// it is shown or resized, and grows it, within that area, where its
+// it is shown, resized or moved, and grows it, within that area, where its
 // controls come to need more room than it has at their least (a longer
 // summary): they scroll only where the screen has no more room to give.
 class ScreenKeeper : public QObject {
@@ -58,8 +58,11 @@ class ScreenKeeper : public QObject {
         if (keeping_ || !companion_.isVisible()) {
             return false;
         }
+        // A window manager frames and places a window after it is shown:
+        // it moves then.
         if (watched == &companion_ &&
-            (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Move)) {
             keepWithinScreen();
         } else if (watched != &companion_ && event->type() == QEvent::LayoutRequest) {
             QMetaObject::invokeMethod(

@@ -30,8 +30,8 @@ QRect withinScreen(const QRect& frame, const QRect& available);
 // A companion window as every one of them is: closed by Escape, and shown
 // where it was last hidden, kept under its `name` from one start to the
 // next; the first time, beside the main window rather than over it, at its
-// first size. Whenever it is shown or its size changes, its frame is kept
-// within the screen's available area.
+// first size. Whenever it is shown, moved or its size changes, its frame is
+// kept within the screen's available area.
 void frameCompanion(QWidget& companion, const QWidget& mainWindow, const QString& name);
 
 }  // namespace tessaron

@@ -27,7 +27,7 @@ class FramedE2e : public WindowE2e {
         })) << "no window manager framed it";
         // Where the window ends up once the manager and the window have
         // settled.
-        QTest::qWait(300);
+        QTest::qWait(1500);
         const QRect available = companion.screen()->availableGeometry();
         EXPECT_TRUE(available.contains(companion.frameGeometry()))
             << companion.metaObject()->className() << " frame " << companion.frameGeometry().x()

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -62,8 +63,19 @@ class ScreenKeeper : public QObject {
         // it moves then.
         if (watched == &companion_ &&
             (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
-             event->type() == QEvent::Move)) {
+             event->type() == QEvent::Move || event->type() == QEvent::ActivationChange)) {
             keepWithinScreen();
+            if (event->type() == QEvent::Show) {
+                // The frame's size comes from the manager in its own time,
+                // with no event to the window: looked at again meanwhile.
+                for (const int milliseconds : {100, 400, 1000}) {
+                    QTimer::singleShot(milliseconds, this, [this] {
+                        if (companion_.isVisible()) {
+                            keepWithinScreen();
+                        }
+                    });
+                }
+            }
         } else if (watched != &companion_ && event->type() == QEvent::LayoutRequest) {
             QMetaObject::invokeMethod(
                 this, [this] { growToContent(); }, Qt::QueuedConnection);

@@ -5,13 +5,16 @@
 // open beside it; a GBW typed into the Build window with a real op-amp; one
 // keystroke in a Requirements window; the Noise and Levels window following a
 // "Calc"; a design file of three order-8 tabs
-// opened; the bare x87 sweep of the design run's
+// opened; an edit (a GBW typed, a series changed, a part picked, a "Calc")
+// with every companion window open until every window is painted anew; the
+// bare x87 sweep of the design run's
 // benchmark is measured in the same run as the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -213,6 +216,71 @@ void designOpened(benchmark::State& state) {
     }
 }
 
+// An edit with every companion window of an order-8 design's tab open
+// (Build, with a real op-amp, Response, Requirements, Noise and Levels),
+// from the edit until every open window has followed it and is painted
+// anew. The Build window's band, which runs on other threads afterwards,
+// has one trial, so that it does not share the cores with what is timed.
+enum class Edit { GbwTyped, SeriesChanged, PartPicked, Calc };
+
+void everyWindowFollows(benchmark::State& state, Edit edit) {
+    const auto topology = tessaron::kindOf<tessaron::MultipleFeedback>;
+    const tessaron::FormTab& tab = tessaron::formTab(topology);
+    tessaron::TFormMain window;
+    window.show();
+    typeOrder8(window, tab);
+    window.findChild<QRadioButton*>(tab.families[2])->setChecked(true);
+    auto* calc = window.findChild<QPushButton*>(tab.calc);
+    auto* memo = window.findChild<QPlainTextEdit*>(tab.memo);
+    calc->click();
+    tessaron::CompanionWindows& companions = window.companions();
+    tessaron::NoiseLevelsWindow& bench = companions.showBench(topology);
+    QComboBox& picker = bench.part().picker();
+    const int parts[] = {picker.findText("TL072"), picker.findText("LM4562")};
+    picker.setCurrentIndex(parts[0]);
+    Q_EMIT picker.activated(parts[0]);
+    tessaron::BuildWindow& build = companions.showBuild(topology);
+    build.findChild<QSpinBox*>("Trials")->setValue(1);
+    build.findChild<QRadioButton*>("AsBuilt")->click();
+    companions.showResponse(topology);
+    companions.showRequirements(topology);
+    auto* gbw = build.findChild<QLineEdit*>("gbw");
+    auto* series = build.findChild<QComboBox*>("ResistorSeries");
+    const int seriesShown[] = {series->findText("E24"), series->findText("E96")};
+    std::vector<QWidget*> shown{&window};
+    for (QWidget* companion : companions.made()) {
+        shown.push_back(companion);
+    }
+    QCoreApplication::sendPostedEvents();
+    std::size_t edits = 0;
+    for (auto _ : state) {
+        const std::size_t other = ++edits % 2;
+        switch (edit) {
+            case Edit::GbwTyped:
+                gbw->setText(other != 0 ? "20 MHz" : "10 MHz");
+                break;
+            case Edit::SeriesChanged:
+                series->setCurrentIndex(seriesShown[other]);
+                break;
+            case Edit::PartPicked:
+                picker.setCurrentIndex(parts[other]);
+                Q_EMIT picker.activated(parts[other]);
+                break;
+            case Edit::Calc:
+                calc->click();
+                break;
+        }
+        // The windows that follow on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+        for (QWidget* open : shown) {
+            open->repaint();
+        }
+        state.PauseTiming();
+        memo->clear();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 // The Noise and Levels window following a "Calc" of its order-8 tab, with
@@ -295,6 +363,19 @@ BENCHMARK_CAPTURE(calcClick, PassiveOrder8BothOpen, tessaron::kindOf<tessaron::P
 BENCHMARK_CAPTURE(calcClick, SallenKeyOrder8BothFollowed, tessaron::kindOf<tessaron::SallenKey>,
                   "10000", Companions::BothOpen, Until::CompanionsFollowed)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(everyWindowFollows, GbwTyped, Edit::GbwTyped)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(everyWindowFollows, SeriesChanged, Edit::SeriesChanged)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(everyWindowFollows, PartPicked, Edit::PartPicked)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(everyWindowFollows, Calc, Edit::Calc)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     tessaron::fp::installTrapSafetyNet();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <exception>
+#include <initializer_list>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -26,6 +27,7 @@
 #include "ui/build_window/build_overlay.h"
 #include "ui/build_window/paper_exports.h"
 #include "ui/build_window/sensitivity_table.h"
+#include "ui/charts/window_fit.h"
 #include "ui/schematic/schematic_view.h"
 #include "ui/tab_feed/follow_tab.h"
 #include "ui/tab_feed/tab_feed.h"
@@ -123,14 +125,20 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
     buttons->addWidget(copy_);
     buttons->addWidget(export_);
     buttons->addWidget(saveNetlist_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(choices_);
-    layout->addWidget(opAmp_);
+    // The choices beside the op-amp, so that the table below has the height.
+    auto* choosing = new QHBoxLayout;
+    choosing->addWidget(choices_);
+    choosing->addWidget(opAmp_, 1);
+    for (QTableView* table :
+         std::initializer_list<QTableView*>{table_, compensationTable_, sensitivity_}) {
+        showRows(*table);
+    }
+    auto* layout = new QVBoxLayout(&scrolledContent(*this));
+    layout->addLayout(choosing);
     layout->addWidget(status_);
     layout->addWidget(views_, 1);
     layout->addWidget(summary_);
     layout->addLayout(buttons);
-    resize(720, 760);
 
     connect(copy_, &QPushButton::clicked, this, &BuildWindow::copyTable);
     connect(saveNetlist_, &QPushButton::clicked, this, &BuildWindow::netlistSaveRequested);
@@ -304,10 +312,11 @@ void BuildWindow::fillTable() {
             cells.push_back({&row.stage, &row.item, &row.exact, &row.standard, &row.deviation});
         }
     }
-    fillCells(*table_, cells);
+    // The header first: the columns are made as wide as it too.
     table_->setHorizontalHeaderLabels(study_ && study_->built.compensation
                                           ? headerLabels(kCompensatedBuildTableHeader)
                                           : headerLabels(kBuildTableHeader));
+    fillCells(*table_, cells);
 }
 
 // The exact parts beside the compensated ones, in a view of their own that

@@ -27,28 +27,192 @@ constexpr int kBandFillAlpha = 60;
 // ellipse directly only when its rectangle lies on whole pixels, and through
 // a path (stroked and filled, many times slower) otherwise: a design's 10,000
 // points were most of a replot. Each dot is put on the nearest whole pixel,
-// which moves none by more than half a pixel; vector output keeps the exact
-// places.
+// which moves none by more than half a pixel, and a dot on the very pixel of
+// the one before is not drawn again; vector output keeps the exact places.
+// The points are those QCPGraph keeps of its data for drawing, placed by
+// QCPAxis's own arithmetic with what is the same for every point (the span's
+// logarithm on a logarithmic axis) worked out once per drawing rather than
+// twice per point.
 class PointGraph : public QCPGraph {
   public:
     using QCPGraph::QCPGraph;
 
   protected:
+    void draw(QCPPainter* painter) override {
+        if (!drawnOnPixels(*painter) || !selection().isEmpty() || lineStyle() != lsNone ||
+            scatterSkip() != 0 || keyAxis()->orientation() != Qt::Horizontal ||
+            keyAxis()->rangeReversed() || valueAxis()->rangeReversed() ||
+            valueAxis()->scaleType() != QCPAxis::stLinear || mDataContainer->isEmpty() ||
+            keyAxis()->range().size() <= 0) {
+            QCPGraph::draw(painter);
+            return;
+        }
+        QCPGraphDataContainer::const_iterator begin;
+        QCPGraphDataContainer::const_iterator end;
+        getVisibleDataBounds(begin, end, QCPDataRange(0, dataCount()));
+        if (begin == end) {
+            return;
+        }
+        const std::optional<QVector<QPointF>> pixels = placed(kept(begin, end));
+        if (!pixels) {
+            QCPGraph::draw(painter);
+            return;
+        }
+        drawScatterPlot(painter, *pixels, scatterStyle());
+    }
+
     void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
                          const QCPScatterStyle& style) const override {
-        const double size = style.size();
-        if (style.shape() != QCPScatterStyle::ssCircle || size != std::round(size) ||
-            painter->modes().testFlag(QCPPainter::pmVectorized)) {
+        if (!drawnOnPixels(*painter)) {
             QCPGraph::drawScatterPlot(painter, scatters, style);
             return;
         }
         applyScattersAntialiasingHint(painter);
         style.applyTo(painter, mPen);
+        const double size = style.size();
         const double half = size / 2;
+        QPointF last(std::numeric_limits<double>::quiet_NaN(), 0);
         for (const QPointF& point : scatters) {
-            painter->drawEllipse(
-                QRectF(std::round(point.x() - half), std::round(point.y() - half), size, size));
+            const QPointF corner(std::round(point.x() - half), std::round(point.y() - half));
+            // Opaque and aliased: a dot drawn again on itself changes nothing.
+            if (corner != last) {
+                painter->drawEllipse(QRectF(corner, QSizeF(size, size)));
+                last = corner;
+            }
         }
+    }
+
+  private:
+    bool drawnOnPixels(const QCPPainter& painter) const {
+        const double size = scatterStyle().size();
+        return scatterStyle().shape() == QCPScatterStyle::ssCircle && size == std::round(size) &&
+               !painter.modes().testFlag(QCPPainter::pmVectorized) &&
+               scatterStyle().brush().isOpaque() && scatterStyle().pen().color().alpha() == 255;
+    }
+
+    // QCPAxis's placing of keys and values, by its own operations, with what
+    // is the same for every point (on a logarithmic key axis the span's ratio
+    // and logarithm) worked out once per drawing rather than on every call.
+    struct Placing {
+        bool logarithmic;
+        double keyLower, keyUpper, keySpan, keyRatio, keyWidth, keyLeft;
+        double valueLower, valueUpper, valueSpan, valueHeight, valueBottom;
+
+        explicit Placing(const QCPGraph& graph)
+            : logarithmic(graph.keyAxis()->scaleType() == QCPAxis::stLogarithmic),
+              keyLower(graph.keyAxis()->range().lower),
+              keyUpper(graph.keyAxis()->range().upper),
+              keySpan(logarithmic ? std::log(keyUpper / keyLower) : keyUpper - keyLower),
+              keyRatio(keyUpper / keyLower),
+              keyWidth(graph.keyAxis()->axisRect()->width()),
+              keyLeft(graph.keyAxis()->axisRect()->left()),
+              valueLower(graph.valueAxis()->range().lower),
+              valueUpper(graph.valueAxis()->range().upper),
+              valueSpan(valueUpper - valueLower),
+              valueHeight(graph.valueAxis()->axisRect()->height()),
+              valueBottom(graph.valueAxis()->axisRect()->bottom()) {}
+
+        bool valid() const { return !logarithmic || (keyLower > 0.0 && keyUpper > 0.0); }
+        double keyPixel(double key) const {
+            return logarithmic ? std::log(key / keyLower) / keySpan * keyWidth + keyLeft
+                               : (key - keyLower) / keySpan * keyWidth + keyLeft;
+        }
+        double keyAt(double pixel) const {
+            return logarithmic ? std::pow(keyRatio, (pixel - keyLeft) / keyWidth) * keyLower
+                               : (pixel - keyLeft) / keyWidth * keySpan + keyLower;
+        }
+        double valuePixel(double value) const {
+            return valueBottom - (value - valueLower) / valueSpan * valueHeight;
+        }
+    };
+
+    // The points QCPGraph::getOptimizedScatterData keeps of [begin, end),
+    // with neither scatter skip nor a reversed key axis: all of them where
+    // there are fewer than two to a pixel, else of each pixel's column its
+    // highest and lowest and enough between them for a point every four
+    // pixels of its height. The same choice by the same arithmetic.
+    QVector<QCPGraphData> kept(QCPGraphDataContainer::const_iterator begin,
+                               QCPGraphDataContainer::const_iterator end) const {
+        const Placing at(*this);
+        QVector<QCPGraphData> kept;
+        const int count = int(end - begin);
+        if (!at.valid() || !adaptiveSampling() ||
+            count < 2 * int(std::abs(at.keyPixel(begin->key) - at.keyPixel((end - 1)->key))) + 2) {
+            getOptimizedScatterData(&kept, begin, end);
+            return kept;
+        }
+        kept.reserve(count);
+        const double lowest = at.valueLower;
+        const double highest = at.valueUpper;
+        const auto within = [lowest, highest](double value) {
+            return value > lowest && value < highest;
+        };
+        auto intervalStart = begin;
+        auto minIt = begin;
+        auto maxIt = begin;
+        double minValue = begin->value;
+        double maxValue = begin->value;
+        const auto startAt = [&at](double key) { return at.keyAt(int(at.keyPixel(key))); };
+        double startKey = startAt(begin->key);
+        double epsilon = std::abs(startKey - at.keyAt(at.keyPixel(startKey) + 1.0));
+        int inInterval = 1;
+        const auto closeInterval = [&](QCPGraphDataContainer::const_iterator stop) {
+            if (inInterval >= 2) {
+                const double valuePixels =
+                    std::abs(at.valuePixel(minValue) - at.valuePixel(maxValue));
+                const int modulo = std::max(1, qRound(inInterval / (valuePixels / 4.0)));
+                int c = 0;
+                for (auto it = intervalStart; it != stop; ++it, ++c) {
+                    if ((c % modulo == 0 || it == minIt || it == maxIt) && within(it->value)) {
+                        kept.append(*it);
+                    }
+                }
+            } else if (within(intervalStart->value)) {
+                kept.append(*intervalStart);
+            }
+        };
+        for (auto it = begin + 1; it != end; ++it) {
+            if (it->key < startKey + epsilon) {
+                if (it->value < minValue && within(it->value)) {
+                    minValue = it->value;
+                    minIt = it;
+                } else if (it->value > maxValue && within(it->value)) {
+                    maxValue = it->value;
+                    maxIt = it;
+                }
+                ++inInterval;
+            } else {
+                closeInterval(it);
+                minValue = it->value;
+                maxValue = it->value;
+                intervalStart = it;
+                startKey = startAt(it->key);
+                if (at.logarithmic) {
+                    epsilon = std::abs(startKey - at.keyAt(at.keyPixel(startKey) + 1.0));
+                }
+                inInterval = 1;
+            }
+        }
+        closeInterval(end);
+        return kept;
+    }
+
+    // Each point where QCPGraph::getScatters puts it; none where a value is
+    // missing or a key has no place on a logarithmic axis.
+    std::optional<QVector<QPointF>> placed(const QVector<QCPGraphData>& points) const {
+        const Placing at(*this);
+        if (!at.valid()) {
+            return std::nullopt;
+        }
+        QVector<QPointF> pixels(points.size());
+        QPointF* pixel = pixels.data();
+        for (const QCPGraphData& point : points) {
+            if (std::isnan(point.value) || (at.logarithmic && !(point.key > 0.0))) {
+                return std::nullopt;
+            }
+            *pixel++ = QPointF(at.keyPixel(point.key), at.valuePixel(point.value));
+        }
+        return pixels;
     }
 };
 

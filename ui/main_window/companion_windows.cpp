@@ -15,6 +15,7 @@
 #include "ui/charts/chart_style.h"
 #include "ui/files/opamp_library_store.h"
 #include "ui/main_window/companion_frame.h"
+#include "ui/main_window/program_commands.h"
 #include "ui/noise_levels/noise_levels_window.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
@@ -29,47 +30,18 @@ QString placeName(const char* window, TopologyKind topology) {
     return QString::fromLatin1(window) + '-' + QString::fromStdString(topologyFileStem(topology));
 }
 
-QAction* windowAction(QWidget& window, const QString& text, const QKeySequence& shortcut,
-                      std::function<void()> act) {
-    auto* action = new QAction(text, &window);
-    action->setShortcut(shortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    QObject::connect(action, &QAction::triggered, &window, std::move(act));
-    // A shortcut of the whole window, whichever control has the focus.
-    window.addAction(action);
-    return action;
-}
-
 }  // namespace
 
 CompanionWindows::CompanionWindows(QWidget& window, TabFeed& feed, const CoefficientTables& tables,
-                                   Handled handled, std::function<TopologyKind()> tabInFront,
-                                   ResultSaver& saver, std::function<UserDialogs&()> dialogs,
-                                   Calculate calculate)
+                                   Handled handled, AddCommands addCommands, ResultSaver& saver,
+                                   std::function<UserDialogs&()> dialogs, Calculate calculate)
     : window_(window),
       feed_(feed),
       tables_(tables),
       handled_(std::move(handled)),
       calculate_(std::move(calculate)),
-      saving_{&saver, std::move(dialogs), handled_} {
-    buildAction_ = windowAction(window, tr("Standard Values and Tolerances…"),
-                                QKeySequence(Qt::CTRL | Qt::Key_B),
-                                [this, tabInFront] { showBuild(tabInFront()); });
-    buildAction_->setObjectName("BuildWindowAction");
-    responseAction_ =
-        windowAction(window, tr("Delay and Step Response…"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                     [this, tabInFront] { showResponse(tabInFront()); });
-    responseAction_->setObjectName("ResponseWindowAction");
-    // Not Ctrl+E: on X11 the fields take it to the end of their line.
-    requirementsAction_ = windowAction(window, tr("Family and Order from Requirements…"),
-                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                                       [this, tabInFront] { showRequirements(tabInFront()); });
-    requirementsAction_->setObjectName("RequirementsWindowAction");
-    benchAction_ = windowAction(window, tr("Noise and Levels…"),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-                                [this, tabInFront] { showBench(tabInFront()); });
-    benchAction_->setObjectName("BenchWindowAction");
-}
+      addCommands_(std::move(addCommands)),
+      saving_{&saver, std::move(dialogs), handled_} {}
 
 CompanionWindows::~CompanionWindows() {
     // A Build window takes its series off the tab's charts as it goes, so it
@@ -129,6 +101,24 @@ OpAmpLibraryStore& CompanionWindows::parts() {
     return *parts_;
 }
 
+std::vector<QWidget*> CompanionWindows::made() const {
+    std::vector<QWidget*> windows;
+    for (const Windows& w : windows_) {
+        for (QWidget* companion :
+             std::initializer_list<QWidget*>{w.build, w.response, w.requirements, w.bench}) {
+            if (companion != nullptr) {
+                windows.push_back(companion);
+            }
+        }
+    }
+    return windows;
+}
+
+void CompanionWindows::framed(QWidget& companion, const char* name, TopologyKind topology) {
+    frameCompanion(companion, window_, placeName(name, topology));
+    addCommands_(companion, topology);
+}
+
 BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.build == nullptr) {
@@ -136,7 +126,7 @@ BuildWindow& CompanionWindows::buildWindow(TopologyKind topology) {
                                   *w.tab.phaseChart, saving_, parts());
         connect(w.build, &BuildWindow::netlistSaveRequested, this,
                 [this, topology] { saveNetlist(topology); });
-        frameCompanion(*w.build, window_, placeName("build", topology));
+        framed(*w.build, "build", topology);
     }
     return *w.build;
 }
@@ -177,7 +167,7 @@ ResponseWindow& CompanionWindows::showResponse(TopologyKind topology) {
         // up when it is shown again.
         followTab(feed_, topology, *w.response,
                   [this, response = w.response] { handled_([response] { response->refresh(); }); });
-        frameCompanion(*w.response, window_, placeName("response", topology));
+        framed(*w.response, "response", topology);
     }
     handled_([&w] { w.response->refresh(); });
     w.response->show();
@@ -205,7 +195,7 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
                 calculate_(topology);
             },
             &window_);
-        frameCompanion(*w.requirements, window_, placeName("requirements", topology));
+        framed(*w.requirements, "requirements", topology);
     }
     w.requirements->show();
     w.requirements->raise();
@@ -217,7 +207,7 @@ NoiseLevelsWindow& CompanionWindows::showBench(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.bench == nullptr) {
         w.bench = new NoiseLevelsWindow(feed_, topology, w.tab.caption, parts(), saving_, &window_);
-        frameCompanion(*w.bench, window_, placeName("noise-and-levels", topology));
+        framed(*w.bench, "noise-and-levels", topology);
     }
     w.bench->show();
     w.bench->raise();
@@ -229,15 +219,16 @@ void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
     menu.addSeparator();
     // The menu's own items, for the tab the menu belongs to, show the same
     // shortcuts as the window's.
-    const std::pair<const QAction*, std::function<void()>> items[] = {
-        {buildAction_, [this, topology] { showBuild(topology); }},
-        {responseAction_, [this, topology] { showResponse(topology); }},
-        {requirementsAction_, [this, topology] { showRequirements(topology); }},
-        {benchAction_, [this, topology] { showBench(topology); }},
+    const std::pair<Command, std::function<void()>> items[] = {
+        {Command::BuildWindow, [this, topology] { showBuild(topology); }},
+        {Command::ResponseWindow, [this, topology] { showResponse(topology); }},
+        {Command::RequirementsWindow, [this, topology] { showRequirements(topology); }},
+        {Command::NoiseLevelsWindow, [this, topology] { showBench(topology); }},
     };
-    for (const auto& [windowAction, show] : items) {
-        QAction* item = menu.addAction(windowAction->text());
-        item->setShortcut(windowAction->shortcut());
+    for (const auto& [command, show] : items) {
+        const CommandLook& look = commandLook(command);
+        QAction* item = menu.addAction(tr(look.text));
+        item->setShortcut(look.keys);
         item->setShortcutVisibleInContextMenu(true);
         connect(item, &QAction::triggered, this, show);
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/tab_document.h"
 #include "engine/coefficient_tables.h"
@@ -31,9 +32,8 @@ class TabFeed;
 // The companion windows of the tabs, each made on first use and kept until
 // the main window closes: "Build" (standard values and tolerances),
 // "Response" (delay and step), "Requirements" (the family and order that
-// meet them) and "Noise and Levels". Their shortcuts (Ctrl+B, Ctrl+R,
-// Ctrl+Shift+R, Ctrl+Shift+N) act on the tab in front, their items in a
-// tab's menus on that tab.
+// meet them) and "Noise and Levels". Their items in a tab's menus act on that
+// tab; each window made is given the program's commands for its tab.
 // The netlist a tab's chart menus save is its Build window's.
 class CompanionWindows : public QObject {
     Q_OBJECT
@@ -49,12 +49,14 @@ class CompanionWindows : public QObject {
     using Handled = std::function<void(const std::function<void()>&)>;
     // The tab calculates its document, as after a "Calc" click.
     using Calculate = std::function<void(TopologyKind)>;
+    // Gives a companion window of the tab the program's commands.
+    using AddCommands = std::function<void(QWidget& companion, TopologyKind topology)>;
 
     // A Build window saves through `saver` with the boxes `dialogs` gives at
     // the time, under `handled`. "Use" in a Requirements window edits the
     // tab's document with the row's design and has the tab `calculate` it.
     CompanionWindows(QWidget& window, TabFeed& feed, const CoefficientTables& tables,
-                     Handled handled, std::function<TopologyKind()> tabInFront, ResultSaver& saver,
+                     Handled handled, AddCommands addCommands, ResultSaver& saver,
                      std::function<UserDialogs&()> dialogs, Calculate calculate);
     ~CompanionWindows() override;
 
@@ -70,6 +72,8 @@ class CompanionWindows : public QObject {
     ResponseWindow* response(TopologyKind topology) const;
     RequirementsWindow* requirements(TopologyKind topology) const;
     NoiseLevelsWindow* bench(TopologyKind topology) const;
+    // Whichever of them are made, of every tab.
+    std::vector<QWidget*> made() const;
 
     // The companions' items of the tab's windows, with their shortcuts, at the
     // end of one of the tab's menus.
@@ -93,19 +97,18 @@ class CompanionWindows : public QObject {
     // The user's op-amp parts, read when a window first needs them.
     OpAmpLibraryStore& parts();
     const Windows& of(TopologyKind topology) const;
+    // Framed as every companion is, with the commands of its tab.
+    void framed(QWidget& companion, const char* name, TopologyKind topology);
 
     QWidget& window_;
     TabFeed& feed_;
     const CoefficientTables& tables_;
     Handled handled_;
     Calculate calculate_;
+    AddCommands addCommands_;
     Saving saving_;
     std::array<Windows, Topologies::size> windows_;
     std::unique_ptr<OpAmpLibraryStore> parts_;
-    QAction* buildAction_;
-    QAction* responseAction_;
-    QAction* requirementsAction_;
-    QAction* benchAction_;
 };
 
 }  // namespace tessaron

@@ -28,8 +28,11 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
 
     companions_ = std::make_unique<CompanionWindows>(
         *this, feed_, tables_, [this](const std::function<void()>& handler) { handled(handler); },
-        [this] { return currentTopology(); }, saver_,
-        [this]() -> UserDialogs& { return *dialogs_; },
+        [this](QWidget& companion, TopologyKind topology) {
+            addCommandActions(companion,
+                              [this, topology](Command command) { runCommand(command, topology); });
+        },
+        saver_, [this]() -> UserDialogs& { return *dialogs_; },
         [this](TopologyKind topology) { calculate(topology); });
     for (const FormTab& names : kFormTabs) {
         setUpTab(tab(names.topology), names);

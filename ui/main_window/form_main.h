@@ -22,6 +22,7 @@
 #include "ui/files/dialogs.h"
 #include "ui/files/result_saver.h"
 #include "ui/main_window/memo_report.h"
+#include "ui/main_window/program_commands.h"
 #include "ui/main_window/tab_controls.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
@@ -102,13 +103,17 @@ class TFormMain : public QWidget {
     // calculates it again, appending to its report as any "Calc" does.
     void showDocuments(const DesignDocument& documents);
 
-    // Ctrl+S and Ctrl+Shift+E: the report and the curves of the tab in front.
-    void saveReport();
-    void exportCurves();
-    // Ctrl+Shift+S and Ctrl+O: every tab's design in one file, and such a
-    // file opened.
-    void saveDesign();
+    // Ctrl+S and Ctrl+Shift+E: the tab's report and curves; with nothing to
+    // save they do nothing.
+    void saveReport(TopologyKind topology);
+    void exportCurves(TopologyKind topology);
+    // Ctrl+Shift+S and Ctrl+O: every tab's design in one file (named after
+    // the tab's), and such a file opened.
+    void saveDesign(TopologyKind topology);
     void openDesign();
+    // A command of the program (program_commands.h) pressed or picked in a
+    // window of the tab.
+    void runCommand(Command command, TopologyKind topology);
 
   public:
     // Every tab shows the document the file holds and calculates it where it
@@ -168,7 +173,8 @@ class TFormMain : public QWidget {
     // Designs that are no longer there leave the recent ones.
     void dropMissingDesigns();
     void updateSaveActions();
-    Tab& tabInFront();
+    bool hasReport(TopologyKind topology) const;
+    bool hasCurves(TopologyKind topology) const;
     QString fileStem(const Tab& tab, const char* part = nullptr) const;
 
     std::unique_ptr<Ui::TFormMain> ui_;

@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -15,7 +16,9 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QUrl>
+#include <algorithm>
 #include <variant>
+#include <vector>
 
 #include "document/design_file.h"
 #include "ui/charts/context_menu.h"
@@ -23,6 +26,7 @@
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
+#include "ui/main_window/recent_design_text.h"
 #include "ui/settings/kept_settings.h"
 #include "ui_form_main.h"
 
@@ -35,32 +39,18 @@ constexpr qsizetype kRecentDesigns = 8;
 }  // namespace
 
 void TFormMain::setUpSaving() {
-    saveReportAction_ = new QAction(tr("Save Report As…"), this);
-    saveReportAction_->setObjectName("SaveReportAction");
-    saveReportAction_->setShortcut(QKeySequence::Save);
-    connect(saveReportAction_, &QAction::triggered, this, &TFormMain::saveReport);
-
-    exportCurvesAction_ = new QAction(tr("Export Curves As CSV…"), this);
-    exportCurvesAction_->setObjectName("ExportCurvesAction");
-    exportCurvesAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    connect(exportCurvesAction_, &QAction::triggered, this, &TFormMain::exportCurves);
-
-    saveDesignAction_ = new QAction(tr("Save Design As…"), this);
-    saveDesignAction_->setObjectName("SaveDesignAction");
-    saveDesignAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(saveDesignAction_, &QAction::triggered, this, &TFormMain::saveDesign);
-
-    openDesignAction_ = new QAction(tr("Open Design…"), this);
-    openDesignAction_->setObjectName("OpenDesignAction");
-    openDesignAction_->setShortcut(QKeySequence::Open);
-    connect(openDesignAction_, &QAction::triggered, this, &TFormMain::openDesign);
-
-    // Shortcuts of the window, whichever control has the focus.
-    for (QAction* action :
-         {saveReportAction_, exportCurvesAction_, saveDesignAction_, openDesignAction_}) {
-        action->setShortcutVisibleInContextMenu(true);
-        addAction(action);
-    }
+    // The commands of the main window act on the tab in front.
+    const std::vector<QAction*> actions = addCommandActions(
+        *this, [this](Command command) { runCommand(command, currentTopology()); });
+    const auto actionOf = [&actions](Command command) {
+        return *std::find_if(actions.begin(), actions.end(), [command](const QAction* action) {
+            return action->objectName() == QLatin1String(commandLook(command).name);
+        });
+    };
+    saveReportAction_ = actionOf(Command::SaveReport);
+    exportCurvesAction_ = actionOf(Command::ExportCurves);
+    saveDesignAction_ = actionOf(Command::SaveDesign);
+    openDesignAction_ = actionOf(Command::OpenDesign);
     setAcceptDrops(true);
 
     for (Tab& t : tabs_) {
@@ -107,13 +97,52 @@ void TFormMain::addMenuItems(Tab& t) {
 // A report with nothing in it or a tab without points has nothing to save:
 // the item is greyed and its shortcut does nothing.
 void TFormMain::updateSaveActions() {
-    const Tab& t = tabInFront();
-    saveReportAction_->setEnabled(!t.controls.memo->document()->isEmpty());
-    exportCurvesAction_->setEnabled(t.gain->producedCount() > 0);
+    saveReportAction_->setEnabled(hasReport(currentTopology()));
+    exportCurvesAction_->setEnabled(hasCurves(currentTopology()));
 }
 
-TFormMain::Tab& TFormMain::tabInFront() {
-    return tab(currentTopology());
+bool TFormMain::hasReport(TopologyKind topology) const {
+    return !tab(topology).controls.memo->document()->isEmpty();
+}
+
+bool TFormMain::hasCurves(TopologyKind topology) const {
+    return tab(topology).gain->producedCount() > 0;
+}
+
+void TFormMain::runCommand(Command command, TopologyKind topology) {
+    switch (command) {
+        case Command::SaveReport:
+            saveReport(topology);
+            return;
+        case Command::ExportCurves:
+            exportCurves(topology);
+            return;
+        case Command::SaveDesign:
+            saveDesign(topology);
+            return;
+        case Command::OpenDesign:
+            openDesign();
+            return;
+        case Command::BuildWindow:
+            companions_->showBuild(topology);
+            return;
+        case Command::ResponseWindow:
+            companions_->showResponse(topology);
+            return;
+        case Command::RequirementsWindow:
+            companions_->showRequirements(topology);
+            return;
+        case Command::NoiseLevelsWindow:
+            companions_->showBench(topology);
+            return;
+        case Command::Quit:
+            // As the window's close button: the program ends when it closes,
+            // keeping what it keeps between starts.
+            close();
+            return;
+        case Command::CloseCompanion:
+            return;
+    }
 }
 
 // Named after the tab's last completed design ("mfb-butterworth-4th-1kHz"),
@@ -128,18 +157,24 @@ QString TFormMain::fileStem(const Tab& t, const char* part) const {
     return stem;
 }
 
-void TFormMain::saveReport() {
-    handled([this] {
-        Tab& t = tabInFront();
+void TFormMain::saveReport(TopologyKind topology) {
+    if (!hasReport(topology)) {
+        return;
+    }
+    handled([this, topology] {
+        Tab& t = tab(topology);
         // A report typed in before any design still needs a name of its own.
         saver_.saveReport(*dialogs_, *t.controls.memo,
                           fileStem(t, t.lastCompleted ? nullptr : "report"));
     });
 }
 
-void TFormMain::exportCurves() {
-    handled([this] {
-        Tab& t = tabInFront();
+void TFormMain::exportCurves(TopologyKind topology) {
+    if (!hasCurves(topology)) {
+        return;
+    }
+    handled([this, topology] {
+        Tab& t = tab(topology);
         saver_.exportCurves(*dialogs_, *t.gain, *t.phase, fileStem(t));
     });
 }
@@ -154,9 +189,13 @@ void TFormMain::addDesignItems(QMenu& menu) {
     QMenu* recent = menu.addMenu(tr("Open Recent Design"));
     recent->setObjectName("RecentDesigns");
     recent->setEnabled(!recentDesigns_.isEmpty());
+    // The whole path where the item is pointed at.
+    recent->setToolTipsVisible(true);
     for (const QString& path : recentDesigns_) {
-        recent->addAction(QFileInfo(path).fileName(), this, [this, path] { openDesignFile(path); })
-            ->setToolTip(path);
+        QAction* item = recent->addAction(recentDesignText(path, QDir::homePath()), this,
+                                          [this, path] { openDesignFile(path); });
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
     }
 }
 
@@ -176,10 +215,10 @@ void TFormMain::dropMissingDesigns() {
     }
 }
 
-void TFormMain::saveDesign() {
-    handled([this] {
+void TFormMain::saveDesign(TopologyKind topology) {
+    handled([this, topology] {
         if (const std::optional<QString> path = saver_.saveDesign(
-                *dialogs_, designFileText(feed_.documents()), fileStem(tabInFront()))) {
+                *dialogs_, designFileText(feed_.documents()), fileStem(tab(topology)))) {
             rememberDesign(*path);
         }
     });

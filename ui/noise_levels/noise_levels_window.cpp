@@ -21,6 +21,7 @@
 #include "ui/charts/chart_style.h"
 #include "ui/charts/context_menu.h"
 #include "ui/charts/utf8_text.h"
+#include "ui/charts/window_fit.h"
 #include "ui/noise_levels/built_circuit.h"
 #include "ui/noise_levels/noise_levels_charts.h"
 #include "ui/opamp_part/part_group.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int kChartWidth = 520;
 constexpr int kChartHeight = 240;
 constexpr int kFieldWidth = 110;
-constexpr int kTableRows = 8;
 
 // A field as the window shows it: its name, what it takes, the name tests
 // find it by, and its text (and its problem) in BenchTexts.
@@ -171,12 +171,14 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
         QStringLiteral("The circuit as built with every noise source, for ngspice's .noise"));
     connect(saveNetlist, &QPushButton::clicked, this, &NoiseLevelsWindow::saveNoiseNetlist);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(part_);
-    left->addWidget(benchGroup);
-    left->addWidget(message_);
-    left->addWidget(summary_);
-    left->addStretch(1);
+    // The bench's fields and what follows from them beside the tables, below
+    // the part: the part's figures as high as the charts, the tables' rows
+    // as high as the rest.
+    auto* bench = new QVBoxLayout;
+    bench->addWidget(benchGroup);
+    bench->addWidget(message_);
+    bench->addWidget(summary_);
+    bench->addStretch(1);
 
     noiseChart_ = new QCustomPlot(this);
     noiseChart_->setObjectName(QStringLiteral("NoiseChart"));
@@ -193,20 +195,20 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
 
     margins_ = newTable(*this, QStringLiteral("Margins"), kMarginHeader);
     shares_ = newTable(*this, QStringLiteral("NoiseShares"), kShareHeader);
-    // Two op-amps' checks and the largest noise sources in view at once.
+    // Every op-amp's checks of an order-8 design, and the largest noise
+    // sources, in view at once.
     for (QTableWidget* table : {margins_, shares_}) {
-        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
-                                kTableRows * table->verticalHeader()->defaultSectionSize() +
-                                2 * table->frameWidth());
+        showRows(*table);
     }
     auto* tables = new QHBoxLayout;
+    tables->addLayout(bench, 1);
     tables->addWidget(margins_, 2);
     tables->addWidget(shares_, 1);
 
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
+    top->addWidget(part_, 1);
     top->addLayout(right, 1);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(top);
     layout->addLayout(tables, 1);
     auto* saves = new QHBoxLayout;

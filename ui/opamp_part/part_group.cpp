@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "ui/charts/utf8_text.h"
+#include "ui/charts/window_fit.h"
 #include "ui/files/opamp_library_store.h"
 
 namespace tessaron {
@@ -19,9 +20,11 @@ namespace {
 
 constexpr int kFieldWidth = 110;
 
-// Beside a field, on one line: a wrapped one is cut to the field's height.
+// Beside a field, on one line: a wrapped one is cut to the field's height,
+// and a long one is cut short with the whole of it as its tooltip rather
+// than widen the window.
 QLabel* saidLabel(QWidget& parent, const QString& name) {
-    auto* label = new QLabel(&parent);
+    auto* label = new ElidedLabel(&parent);
     label->setObjectName(name);
     label->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
     return label;

@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "ui/charts/utf8_text.h"
+#include "ui/charts/window_fit.h"
 #include "ui/requirements/candidate_chart.h"
 #include "ui/requirements/candidate_rows.h"
 #include "ui/requirements/fc_field_text.h"
@@ -118,7 +119,7 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right, 1);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(top);
     layout->addWidget(table_, 1);
 

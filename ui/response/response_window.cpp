@@ -16,10 +16,12 @@
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
 #include "ui/charts/chart_text.h"
+#include "ui/charts/window_fit.h"
 #include "ui/response/family_style.h"
 #include "ui/response/response_figures.h"
 #include "ui/response/seconds_text.h"
 #include "ui/tab_feed/tab_feed.h"
+#include "ui/tab_feed/undo_actions.h"
 
 namespace tessaron {
 namespace {
@@ -111,11 +113,14 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     side->addWidget(compare_);
     side->addWidget(figures_, 1);
     side->addWidget(message_);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(&scrolledContent(*this));
     layout->addLayout(charts, 3);
     layout->addLayout(side, 2);
 
     connect(compare_, &QCheckBox::toggled, this, [this] { refresh(); });
+    // Edits of the tab made elsewhere step back from here too, as from every
+    // window of the tab.
+    undoActions_ = addUndoActions(*this, feed.undoStack(topology));
 }
 
 QString ResponseWindow::message() const {

@@ -10,6 +10,7 @@
 #include "engine/topologies.h"
 #include "studies/responses/family_comparison.h"
 #include "ui/tab_feed/tab_design.h"
+#include "ui/tab_feed/undo_actions.h"
 
 class QCheckBox;
 class QCustomPlot;
@@ -58,6 +59,7 @@ class ResponseWindow : public QWidget {
     QCheckBox* compare_;
     QTableWidget* figures_;
     QLabel* message_;
+    UndoActions undoActions_{};
 };
 
 }  // namespace tessaron

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -42,8 +43,12 @@ class SchematicView::Canvas : public QWidget {
 
 SchematicView::SchematicView(QWidget* parent) : QScrollArea(parent), canvas_(new Canvas(*this)) {
     setObjectName("Schematic");
-    // The canvas covers the viewport whatever its size and paints it white.
-    viewport()->setAutoFillBackground(false);
+    // The canvas paints itself white; the viewport is white too where a
+    // canvas narrowed for a scroll bar leaves it bare on either side.
+    QPalette white = viewport()->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    viewport()->setPalette(white);
+    viewport()->setAutoFillBackground(true);
     canvas_->setAttribute(Qt::WA_OpaquePaintEvent);
     setWidget(canvas_);
     setWidgetResizable(false);

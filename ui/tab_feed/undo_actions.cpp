@@ -15,8 +15,6 @@
 namespace tessaron {
 namespace {
 
-const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
-const QKeySequence kRedoKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 // Marks a window whose Ctrl+Z is the document's.
 constexpr const char* kUndoesDocument = "tessaronUndoesDocument";
 
@@ -46,7 +44,7 @@ class UndoKeysToDocument : public QObject {
         }
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        return pressed == kUndoKeys || pressed == kRedoKeys;
+        return pressed == undoKeys() || pressed == redoKeys();
     }
 };
 
@@ -61,8 +59,8 @@ void routeUndoKeys(QWidget& window) {
 }
 
 UndoActions installed(QWidget& window, QAction* undo, QAction* redo) {
-    undo->setShortcut(kUndoKeys);
-    redo->setShortcut(kRedoKeys);
+    undo->setShortcut(undoKeys());
+    redo->setShortcut(redoKeys());
     for (QAction* action : {undo, redo}) {
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
@@ -75,6 +73,16 @@ UndoActions installed(QWidget& window, QAction* undo, QAction* redo) {
 }
 
 }  // namespace
+
+const QKeySequence& undoKeys() {
+    static const QKeySequence keys(Qt::CTRL | Qt::Key_Z);
+    return keys;
+}
+
+const QKeySequence& redoKeys() {
+    static const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    return keys;
+}
 
 UndoActions addUndoActions(QWidget& window, QUndoStack& stack) {
     return installed(window, stack.createUndoAction(&window), stack.createRedoAction(&window));

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <QKeySequence>
+
 class QAction;
 class QMenu;
 class QUndoGroup;
@@ -18,6 +20,10 @@ struct UndoActions {
     QAction* undo;
     QAction* redo;
 };
+
+// Ctrl+Z and Ctrl+Shift+Z, for whoever must not bind them again.
+const QKeySequence& undoKeys();
+const QKeySequence& redoKeys();
 
 // Of one tab's stack, for a companion window of that tab.
 UndoActions addUndoActions(QWidget& window, QUndoStack& stack);

@@ -35,6 +35,44 @@ TEST(CompanionFrame, OpensBesideTheMainWindowWhereTheScreenHasRoom) {
     }
 }
 
+TEST(CompanionFrame, FirstSizeIsTheControlsWithinTheScreenLessTheFrame) {
+    const QRect screen(0, 0, 1280, 800);
+    const QMargins frame(2, 24, 2, 2);
+    const struct {
+        const char* what;
+        QSize preferred;
+        QSize expected;
+    } cases[] = {
+        {"room for it", {700, 600}, {700, 600}},
+        {"too tall", {700, 1100}, {700, 774}},
+        {"too wide", {1400, 600}, {1276, 600}},
+        {"too large", {2000, 2000}, {1276, 774}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstSize(c.preferred, screen, frame), c.expected) << c.what;
+    }
+}
+
+TEST(CompanionFrame, AFrameOffTheScreenIsMovedInAndShrunkOnlyWhereLarger) {
+    const QRect screen(0, 30, 1280, 770);
+    const struct {
+        const char* what;
+        QRect frame;
+        QRect expected;
+    } cases[] = {
+        {"within", {100, 100, 700, 600}, {100, 100, 700, 600}},
+        {"past the right edge", {900, 100, 700, 600}, {580, 100, 700, 600}},
+        {"past the bottom", {100, 400, 700, 600}, {100, 200, 700, 600}},
+        {"above the top (a panel)", {100, 0, 700, 600}, {100, 30, 700, 600}},
+        {"left of the screen", {-50, 100, 700, 600}, {0, 100, 700, 600}},
+        {"taller than the screen", {100, 100, 700, 990}, {100, 30, 700, 770}},
+        {"larger every way", {-10, -10, 1500, 1000}, {0, 30, 1280, 770}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withinScreen(c.frame, screen), c.expected) << c.what;
+    }
+}
+
 class CompanionEscape : public WindowTest {};
 
 TEST_F(CompanionEscape, EscapeClosesEachCompanionWindow) {

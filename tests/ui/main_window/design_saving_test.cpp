@@ -3,6 +3,7 @@
 // A design kept in a file: every tab's document saved through the window's
 // menus and opened again, and a file that is no design refused as a whole.
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 
 #include "document/design_file.h"
@@ -99,7 +100,13 @@ TEST_F(DesignSaving, MenusOfferTheDesignBesideTheOtherSaves) {
     const QMenu* recent = menu->findChild<QMenu*>("RecentDesigns");
     ASSERT_NE(recent, nullptr);
     ASSERT_EQ(recent->actions().size(), 1);
-    EXPECT_EQ(recent->actions().front()->text(), "kept.tessaron");
+    // The folder beside the name, the whole path where the item is pointed at.
+    const QString text = recent->actions().front()->text();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("kept.tessaron — ")) &&
+                text.endsWith(QFileInfo(path).dir().dirName()))
+        << text.toStdString();
+    EXPECT_EQ(recent->actions().front()->toolTip(), QDir::toNativeSeparators(path));
+    EXPECT_TRUE(recent->toolTipsVisible());
     EXPECT_EQ(QFileInfo(path).exists(), true);
 }
 

@@ -80,8 +80,8 @@ TEST_F(KeptBetweenStarts, EachCompanionWindowOpensWhereItWasLeft) {
         window->show();
         QWidget& companion = show(window->companions());
         const QString kind = companion.metaObject()->className();
-        // Away from where it opened, and larger than its contents ask.
-        const QRect left(QPoint(37, 61), companion.size() + QSize(31, 17));
+        // Away from where it opened, and of another size, within the screen.
+        const QRect left(QPoint(37, 61), companion.size() - QSize(131, 117));
         companion.setGeometry(left);
         ASSERT_EQ(companion.geometry(), left);
 
@@ -96,9 +96,10 @@ TEST_F(KeptBetweenStarts, AGeometryThatDoesNotReadOpensBesideTheMainWindow) {
     keepGeometry("build-mfb", "not a geometry");
     window->show();
     BuildWindow& build = window->companions().showBuild(kindOf<MultipleFeedback>);
-    EXPECT_EQ(build.pos(), besideMainWindow(window->frameGeometry(), build.size(),
-                                            window->screen()->availableGeometry())
-                               .topLeft());
+    // Its frame beside the main window's.
+    EXPECT_EQ(build.frameGeometry(),
+              besideMainWindow(window->frameGeometry(), build.frameGeometry().size(),
+                               window->screen()->availableGeometry()));
 }
 
 TEST_F(KeptBetweenStarts, DialogsStartInTheFolderUsedLastWhileItIsThere) {

@@ -8,4 +8,12 @@ RequirementTexts initialRequirements() {
     return {"1k", "1", "4k", "40", "", ""};
 }
 
+std::array<TabDocument, Topologies::size> initialTabs() {
+    std::array<TabDocument, Topologies::size> tabs{};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        tabs[i].build.bounds = defaultBounds(static_cast<TopologyKind>(i));
+    }
+    return tabs;
+}
+
 }  // namespace tessaron

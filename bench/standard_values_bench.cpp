@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/design_parts.h"
+#include "studies/as_built/part_bounds.h"
 #include "studies/as_built/standard_build.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/compensation.h"
@@ -55,14 +56,18 @@ void BM_StandardValuesAndResponse(benchmark::State& state) {
 BENCHMARK(BM_StandardValuesAndResponse)->Unit(benchmark::kMillisecond);
 
 // The best fit of every stage of an 8th-order Chebyshev design, "Fix Rx"
-// 10 kOhm ("Fix L" 10 mH), E24 resistors and E12 capacitors, per topology.
+// 10 kOhm ("Fix L" 10 mH), E24 resistors and E12 capacitors, within the
+// tab's default bounds, per topology: every capacitor pair of the bounds
+// searched. The Build window follows a change within a frame if the active
+// tabs' take 10 ms at most.
 void BM_BestFit(benchmark::State& state) {
     CoefficientTables tables;
     tables.Fill();
     const TopologyKind topology{static_cast<int>(state.range(0))};
     const DesignParts design =
         sizeDesign(tables, topology, testing::requestAt1kHz(), 1, Chebyshev, 8);
-    const FitAim aim{partsFixedBy(topology, 1, design.stageCount()), {}};
+    const FitAim aim{
+        partsFixedBy(topology, 1, design.stageCount()), {}, defaultBounds(topology), {}};
     for (auto _ : state) {
         const StandardBuild build =
             chooseStandardValues(design, {Series::E24, Series::E12}, Rounding::BestFit, aim);
@@ -75,8 +80,10 @@ BENCHMARK(BM_BestFit)
     ->Unit(benchmark::kMillisecond);
 
 // The same, compensated first for a 1 MHz, 100 dB op-amp with 5 pF inputs,
-// the fit aimed with that op-amp, as the Build window does when both are
-// chosen: every candidate is measured by the circuit model's pole search.
+// the fit judged with that op-amp, as the Build window does when "Real",
+// "Compensate" and "Best fit" are chosen: each pair of capacitors asks the
+// circuit model's pole search twice, and the values that can win once each.
+// 16 ms at most.
 void BM_BestFitCompensated(benchmark::State& state) {
     CoefficientTables tables;
     tables.Fill();
@@ -85,8 +92,8 @@ void BM_BestFitCompensated(benchmark::State& state) {
         sizeDesign(tables, topology, testing::requestAt1kHz(), 1, Chebyshev, 8);
     const OpAmpModel opAmp{OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
     const std::optional<Compensation> compensation = compensateDesign(design, 1, opAmp);
-    const FitAim aim{partsFixedBy(topology, 1, design.stageCount()),
-                     [&](std::span<const double> v) { return stageFigures(topology, v, opAmp); }};
+    const FitAim aim{
+        partsFixedBy(topology, 1, design.stageCount()), opAmp, defaultBounds(topology), {}};
     for (auto _ : state) {
         const StandardBuild build = chooseStandardValues(
             compensation.value().design, {Series::E24, Series::E12}, Rounding::BestFit, aim);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -46,6 +47,9 @@ class Writer {
     void text(std::string_view key, const std::string& value) { at(key) = value; }
     void optionalText(std::string_view key, const std::string& value) { text(key, value); }
     void flag(std::string_view key, bool value) { at(key) = value; }
+    void optionalRange(std::string_view key, const PartRange& range) {
+        at(key) = Json::array({range.least, range.most});
+    }
     template <class T>
     void whole(std::string_view key, T value, T, T) {
         at(key) = value;
@@ -128,6 +132,21 @@ class Reader {
         if (object.contains(std::string(key))) {
             text(key, value);
         }
+    }
+    void optionalRange(std::string_view key, PartRange& range) {
+        const Json& object = *objects_.back().object;
+        if (!object.contains(std::string(key))) {
+            return;
+        }
+        const Json& j = member(key);
+        const auto positive = [](const Json& n) {
+            return n.is_number() && n.get<double>() > 0 && std::isfinite(n.get<double>());
+        };
+        if (!j.is_array() || j.size() != 2 || !positive(j[0]) || !positive(j[1]) ||
+            j[0].get<double>() > j[1].get<double>()) {
+            refuse(key, "must be a list of two numbers above 0, the least first");
+        }
+        range = {j[0].get<double>(), j[1].get<double>()};
     }
     void flag(std::string_view key, bool& value) {
         const Json& j = member(key);

@@ -12,4 +12,12 @@ RequirementTexts initialRequirements() {
     return initialTexts(std::span<const TextField<RequirementTexts>>(fields));
 }
 
+std::array<TabDocument, Topologies::size> initialTabs() {
+    std::array<TabDocument, Topologies::size> tabs{};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        tabs[i].build.bounds = defaultBounds(static_cast<TopologyKind>(i));
+    }
+    return tabs;
+}
+
 }  // namespace tessaron

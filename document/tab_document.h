@@ -40,10 +40,14 @@ struct TabDocument {
     bool operator==(const TabDocument&) const = default;
 };
 
+// Every tab's document as the program starts: as TabDocument{} but for the
+// Build window's bounds, each tab's own (defaultBounds).
+std::array<TabDocument, Topologies::size> initialTabs();
+
 // The documents of every tab, in the order of the window's tabs: what a
 // design file holds.
 struct DesignDocument {
-    std::array<TabDocument, Topologies::size> tabs{};
+    std::array<TabDocument, Topologies::size> tabs = initialTabs();
 
     TabDocument& of(TopologyKind topology) { return tabs.at(static_cast<std::size_t>(topology)); }
     const TabDocument& of(TopologyKind topology) const {

@@ -53,6 +53,11 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
         v.whole("trials", tab.build.trials, 1, kMostTrials);
         v.whole("seed", tab.build.seed, std::uint64_t{0}, kLargestSeed);
         v.named("rounding", tab.build.rounding, kRoundingNames);
+        v.optionalRange("resistor-range", tab.build.bounds.resistors);
+        v.optionalRange("capacitor-range", tab.build.bounds.capacitors);
+        if (!hasOpAmp(topology)) {
+            v.optionalRange("inductor-range", tab.build.bounds.inductors);
+        }
     });
     v.object("circuit", [&] {
         v.flag("as-built", tab.circuit.asBuilt);
@@ -87,6 +92,8 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
 //   text(key, string), flag(key, bool), whole(key, integer, least, most),
 //   optionalText(key, string): a text a file may lack (one saved before the
 //   field was added), which then keeps its default,
+//   optionalRange(key, PartRange): the least and the most a part may be, in
+//   ohms, farads or henries, which a file may lack as it may an optional text,
 //   oneOf(key, value, values), named(key, value, Named table),
 //   textPair(key, string, string), object(key, function).
 template <class Tab, class Visitor>

@@ -6,229 +6,201 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <utility>
 
+#include "engine/design_parts.h"
 #include "mathlib/fp_guard.h"
-#include "studies/as_built/stage_solution.h"
+#include "studies/as_built/fit_search.h"
+#include "studies/as_built/local_fit.h"
+#include "studies/as_built/opamp_fit.h"
+#include "studies/circuit/circuit_model.h"
 #include "studies/responses/design_biquads.h"
 
 namespace tessaron {
 namespace {
 
-using Choices = std::vector<std::vector<StandardValue>>;
+constexpr double kNone = std::numeric_limits<double>::infinity();
 
-// A typed value read back through double may differ from the series' own in
-// its last bits.
-constexpr double kSameValue = 1e-12;
+// Noises this close are the same: the ties then go to the values nearest
+// the middle of the bounds.
+constexpr double kSameNoise = 1e-3;
 
-// How far from the nearest standard value the search looks: the parts
-// chosen first two neighbours either side, for their ratios set Q and their
-// series is coarse; the solved ones one either side, since their solution
-// comes from the exact figures and the chosen parts' rounding moves it.
-constexpr int kFirstReach = 2;
-constexpr int kSolvedReach = 1;
-
-constexpr double kNoFit = std::numeric_limits<double>::infinity();
-
-bool isStandard(double value, const StandardValue& nearest) {
-    return std::fabs(nearest.value / value - 1) <= kSameValue;
-}
-
-// Values per decade; a part kept exactly is the finest of all.
-std::size_t valuesPerDecade(Series series) {
-    return series == Series::Exact ? std::numeric_limits<std::size_t>::max()
-                                   : seriesSignificands(series).size();
-}
-
-// Which parts are chosen before the others are solved from them: the held
-// ones and those of the coarser series.
-std::vector<bool> chosenFirst(TopologyKind topology, std::span<const Series> series,
-                              const std::vector<bool>& fixed, const std::vector<bool>& held) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
-    std::vector<bool> first(held.begin(), held.end());
-    if (hasOpAmp(topology)) {
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            first[i] = first[i] || specs[i].kind == PartKind::Capacitor;
-        }
-        return first;
-    }
-    const auto indexOf = [&](PartKind kind) {
-        return static_cast<std::size_t>(
-            std::find_if(specs.begin(), specs.end(),
-                         [kind](const PartSpec& p) { return p.kind == kind; }) -
-            specs.begin());
-    };
-    const std::size_t l = indexOf(PartKind::Inductor);
-    const std::size_t c = indexOf(PartKind::Capacitor);
-    const std::size_t perDecadeL = valuesPerDecade(series[l]);
-    const std::size_t perDecadeC = valuesPerDecade(series[c]);
-    const bool inductorFirst = perDecadeL < perDecadeC || (perDecadeL == perDecadeC && fixed[l]);
-    first[inductorFirst ? l : c] = true;
-    return first;
-}
-
-// The nearest standard value and its neighbours in the series, `reach` on
-// either side (the value alone where the series is Exact); none where the
-// value cannot be rounded.
-std::vector<StandardValue> around(double value, Series series, int reach) {
-    const RoundedValue nearest = nearestStandardValue(value, series);
-    if (nearest.fault != ValueFault::None) {
-        return {};
-    }
-    std::vector<StandardValue> values{nearest.standard};
-    for (int step = -reach; step <= reach; ++step) {
-        const auto neighbour = steppedStandardValue(nearest.standard, series, step);
-        if (step != 0 && neighbour) {
-            values.push_back(*neighbour);
-        }
-    }
-    return values;
-}
-
-// Calls f(chosen) with each choice of one value from every list.
-template <class F>
-void forEachCombination(const Choices& lists, F&& f) {
-    if (std::any_of(lists.begin(), lists.end(), [](const auto& list) { return list.empty(); })) {
-        return;
-    }
-    std::vector<std::size_t> at(lists.size(), 0);
-    std::vector<StandardValue> chosen(lists.size());
-    while (true) {
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            chosen[i] = lists[i][at[i]];
-        }
-        f(chosen);
-        std::size_t i = 0;
-        while (i < lists.size() && ++at[i] == lists[i].size()) {
-            at[i++] = 0;
-        }
-        if (i == lists.size()) {
-            return;
-        }
-    }
-}
+// Errors this close are the same: a decade's copy of the values (resistors
+// ten times, capacitors a tenth) has the same figures but for the last bits.
+constexpr double kSameError = 1e-9;
 
 std::vector<double> valuesOf(std::span<const StandardValue> values) {
-    std::vector<double> doubles;
-    doubles.reserve(values.size());
-    for (const StandardValue& v : values) {
-        doubles.push_back(v.value);
-    }
+    std::vector<double> doubles(values.size());
+    std::transform(values.begin(), values.end(), doubles.begin(),
+                   [](const StandardValue& v) { return v.value; });
     return doubles;
 }
 
-// The stage's gain at DC, |k / b0|: R3 / R1 of the multiple-feedback stage,
-// 1 of the others.
-double passBandGain(TopologyKind topology, std::span<const double> values) {
-    const Biquad b = stageBiquad(topology, values);
-    return std::fabs(b.k / b.b0);
+// The search's choice for every part (see bestFitStage).
+StageChoices stageChoices(const StageFitRequest& r, std::span<const StandardValue> nearest,
+                          const std::vector<bool>& held) {
+    const std::span<const PartSpec> specs = partSpecs(r.topology);
+    StageChoices choices{r.topology, {}, passBandGain(r.topology, r.exact)};
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        PartChoice part;
+        part.range = r.bounds.of(specs[i].kind);
+        if (held[i]) {
+            part.kept = nearest[i];
+        } else if (r.series[i] == Series::Exact) {
+            if (hasOpAmp(r.topology) && specs[i].kind == PartKind::Capacitor) {
+                part.kept = StandardValue{0, 0, r.exact[i]};
+            }
+        } else {
+            part.ladder = SeriesLadder(r.series[i], part.range.least, part.range.most);
+        }
+        choices.parts.push_back(std::move(part));
+    }
+    return choices;
 }
 
-// Of the solutions (solveStage), the one nearest to the exact values on a
-// logarithmic scale: where two resistor sets fit, the one like the design's
-// (its equal resistors, the user's Rx), not one that spreads them apart.
-std::vector<double> nearestSolution(const std::vector<std::vector<double>>& solutions,
-                                    std::span<const double> exact) {
-    const auto distance = [&](const std::vector<double>& v) {
-        double sum = 0;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            sum += std::fabs(std::log(v[i] / exact[i]));
+bool withinBounds(const StageChoices& choices, std::span<const StandardValue> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const PartChoice& part = choices.parts[i];
+        if (!part.kept && !part.range.contains(values[i].value)) {
+            return false;
         }
-        return sum;
-    };
-    return *std::min_element(solutions.begin(), solutions.end(), [&](const auto& a, const auto& b) {
-        return distance(a) < distance(b);
-    });
+    }
+    return true;
+}
+
+// How far the values lie from the middle of the bounds, summed over the parts
+// the fit chose, in logarithms.
+double distanceFromMiddle(const StageChoices& choices, std::span<const StandardValue> values) {
+    double sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!choices.parts[i].kept) {
+            sum += std::fabs(std::log(values[i].value / choices.parts[i].range.middle()));
+        }
+    }
+    return sum;
+}
+
+// The stage's output noise over the band, RMS; infinite where it has none.
+double outputNoise(const StageFitRequest& r, std::span<const StandardValue> values) {
+    const std::vector<double> v = valuesOf(values);
+    NoiseRequest request;
+    request.topology = r.topology;
+    request.values = v;
+    request.model.opAmp = r.opAmp;
+    request.opAmpNoise = r.opAmpNoise;
+    request.band = r.noiseBand;
+    const NoiseStudy study = studyNoise(request);
+    return study.problem ? kNone : study.rmsVolts;
+}
+
+// Of the ties, the quietest, then the one nearest the middle of the bounds,
+// then the one of least error.
+const FitCandidate& quietest(const StageFitRequest& r, const StageChoices& choices,
+                             const std::vector<const FitCandidate*>& ties) {
+    if (ties.size() == 1) {
+        return *ties.front();
+    }
+    std::vector<double> noise;
+    for (const FitCandidate* c : ties) {
+        noise.push_back(outputNoise(r, c->values));
+    }
+    const double least = *std::min_element(noise.begin(), noise.end());
+    const FitCandidate* chosen = nullptr;
+    double chosenDistance = kNone;
+    for (std::size_t i = 0; i < ties.size(); ++i) {
+        if (!(noise[i] <= least * (1 + kSameNoise))) {
+            continue;
+        }
+        const double distance = distanceFromMiddle(choices, ties[i]->values);
+        if (!chosen || distance < chosenDistance ||
+            (distance == chosenDistance && ties[i]->error < chosen->error)) {
+            chosen = ties[i];
+            chosenDistance = distance;
+        }
+    }
+    return chosen ? *chosen : *ties.front();
 }
 
 }  // namespace
 
-StageEvaluator idealStage(TopologyKind topology) {
-    return [topology](std::span<const double> values) -> std::optional<BiquadFigures> {
-        const BiquadFigures f = figuresOf(stageBiquad(topology, values));
-        const bool usable = f.naturalFrequency > 0 && std::isfinite(f.naturalFrequency) &&
-                            f.quality > 0 && std::isfinite(f.quality);
-        return usable ? std::optional(f) : std::nullopt;
-    };
-}
-
-FigureErrors figureErrors(const BiquadFigures& figures, const BiquadFigures& target) {
-    return {std::fabs(figures.naturalFrequency / target.naturalFrequency - 1),
-            std::fabs(figures.quality / target.quality - 1)};
-}
-
-std::optional<std::vector<StandardValue>> bestFitStage(TopologyKind topology,
-                                                       std::span<const double> exact,
-                                                       std::span<const Series> series,
-                                                       const std::vector<bool>& fixed,
-                                                       const StageEvaluator& evaluate) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
+std::optional<StageFit> bestFitStage(const StageFitRequest& r) {
+    const std::span<const PartSpec> specs = partSpecs(r.topology);
     const std::size_t n = specs.size();
-    if (exact.size() != n || series.size() != n || fixed.size() != n) {
+    if (r.exact.size() != n || r.series.size() != n || r.fixed.size() != n) {
         throw std::invalid_argument("A stage needs one value per part");
     }
     fp::Guard guard;
     std::vector<StandardValue> nearest;
     for (std::size_t i = 0; i < n; ++i) {
-        const RoundedValue r = nearestStandardValue(exact[i], series[i]);
-        if (r.fault != ValueFault::None) {
+        const RoundedValue rounded = nearestStandardValue(r.exact[i], r.series[i]);
+        if (rounded.fault != ValueFault::None) {
             return std::nullopt;
         }
-        nearest.push_back(r.standard);
+        nearest.push_back(rounded.standard);
     }
-    const std::optional<BiquadFigures> target = evaluate(exact);
-    const std::optional<BiquadFigures> solveFor = idealStage(topology)(exact);
-    if (!target || !solveFor) {
+    const bool real = hasOpAmp(r.topology) && !r.opAmp.ideal();
+    const StageEvaluator evaluate = real ? StageEvaluator([&](std::span<const double> v) {
+        return stageFigures(r.topology, v, r.opAmp);
+    })
+                                         : idealStage(r.topology);
+    const std::optional<BiquadFigures> target = evaluate(r.exact);
+    if (!target) {
         return std::nullopt;
     }
-    // A candidate's worst error of fn, Q and pass-band gain (only the
-    // multiple-feedback stage has a gain to lose), then the sum of the
-    // three: where the worst is the same for many, as where a held part
-    // sets fn, the others still count.
-    const double gain = passBandGain(topology, exact);
+    if (std::all_of(r.series.begin(), r.series.end(),
+                    [](Series s) { return s == Series::Exact; })) {
+        return StageFit{nearest, false, 0};
+    }
+    const double gain = passBandGain(r.topology, r.exact);
     const auto errorOf = [&](std::span<const StandardValue> values) {
         const std::vector<double> v = valuesOf(values);
-        const std::optional<BiquadFigures> f = evaluate(v);
-        if (!f) {
-            return std::pair{kNoFit, kNoFit};
-        }
-        const FigureErrors e = figureErrors(*f, *target);
-        const double g = std::fabs(passBandGain(topology, v) / gain - 1);
-        return std::pair{std::max(e.worst(), g), e.frequency + e.quality + g};
+        return stageError(r.topology, v, evaluate(v), *target, gain);
     };
+    const std::vector<bool> held = heldParts(r.topology, r.exact, nearest, r.fixed);
+    const StageChoices choices = stageChoices(r, nearest, held);
 
-    std::vector<bool> held(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        held[i] =
-            fixed[i] && specs[i].kind != PartKind::Resistor && isStandard(exact[i], nearest[i]);
-    }
-    const std::vector<bool> first = chosenFirst(topology, series, fixed, held);
-    Choices firstChoices(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        // The others' places are filled by their solutions below.
-        firstChoices[i] = first[i] && !held[i] ? around(exact[i], series[i], kFirstReach)
-                                               : std::vector{nearest[i]};
-    }
-
-    std::vector<StandardValue> best = nearest;
-    std::pair<double, double> leastError = errorOf(nearest);
-    forEachCombination(firstChoices, [&](const std::vector<StandardValue>& chosen) {
-        const std::vector<double> solution =
-            nearestSolution(solveStage(topology, valuesOf(chosen), first, *solveFor, exact), exact);
-        Choices rest(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            rest[i] =
-                first[i] ? std::vector{chosen[i]} : around(solution[i], series[i], kSolvedReach);
-        }
-        forEachCombination(rest, [&](const std::vector<StandardValue>& candidate) {
-            const std::pair<double, double> error = errorOf(candidate);
-            if (error < leastError) {
-                best = candidate;
-                leastError = error;
+    // The seeds: nearest rounding and, where it is cheap, the local fit. What
+    // the fit chooses is no worse than either.
+    const StageError nearestError = errorOf(nearest);
+    std::vector<FitCandidate> seeds{{nearest, nearestError}};
+    double cap = nearestError.worst;
+    if (!real) {
+        if (auto local = localFitStage(r.topology, r.exact, r.series, r.fixed, evaluate)) {
+            const StageError localError = errorOf(*local);
+            if (withinBounds(choices, *local)) {
+                cap = std::min(cap, localError.worst);
+                seeds.push_back({*std::move(local), localError});
             }
-        });
-    });
-    return best;
+        }
+    }
+    FitCandidates fits(cap * (1 + kSameError), kFitTieMargin);
+    for (FitCandidate& seed : seeds) {
+        if (withinBounds(choices, seed.values)) {
+            fits.add(std::move(seed.values), seed.error);
+        }
+    }
+
+    if (real) {
+        OpAmpJudge judge(r, choices, *target, fits);
+        searchStage(
+            choices, *target,
+            [&](double c1, double c2, Branch branch) { return judge.aimFor(c1, c2, branch); },
+            judge.searchTolerance(),
+            [&](const std::vector<StandardValue>& values, const BiquadFigures& aim) {
+                judge.visit(values, aim);
+            });
+    } else {
+        searchStage(
+            choices, *target, [&](double, double, Branch) { return std::optional(*target); },
+            fits.tolerance(),
+            [&](const std::vector<StandardValue>& values, const BiquadFigures&) {
+                fits.add(values, errorOf(values));
+            });
+    }
+
+    if (!(fits.best() <= nearestError.worst)) {
+        return StageFit{nearest, true, fits.best()};
+    }
+    return StageFit{quietest(r, choices, fits.ties()).values, false, fits.best()};
 }
 
 std::vector<bool> partsFixedBy(TopologyKind topology, int method, int stages) {

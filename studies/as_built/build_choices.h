@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "studies/as_built/part_bounds.h"
 #include "studies/as_built/standard_build.h"
 #include "studies/circuit/opamp_part_fields.h"
 #include "studies/responses/tolerance_band.h"
@@ -15,6 +16,7 @@ namespace tessaron {
 struct BuildChoices {
     SeriesChoice series;
     Rounding rounding = Rounding::Nearest;
+    PartBounds bounds;  // of the best fit; the passive tab starts with its own
     ToleranceChoice tolerances;
     int trials = kDefaultTrials;
     std::uint64_t seed = 1;

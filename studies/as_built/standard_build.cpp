@@ -30,7 +30,38 @@ std::optional<BiquadFigures> figuresOfStage(TopologyKind topology, std::span<con
     return figures;
 }
 
+// From the lowest chart frequency to 10 fc, the noise study's own band.
+NoiseBand noiseBandOf(const DesignParts& design) {
+    const auto lowest = std::min_element(design.frequencies.begin(), design.frequencies.end());
+    return {lowest == design.frequencies.end() ? design.fc / 100 : *lowest, 10 * design.fc};
+}
+
+std::string unitNames(const std::vector<int>& stages) {
+    std::string text;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        text += (i == 0                   ? ""
+                 : i + 1 == stages.size() ? " and "
+                                          : ", ") +
+                std::string("Unit ") + std::to_string(stages[i]);
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, TopologyKind topology,
+                        std::string_view decimalSeparator) {
+    if (build.boundsProblem) {
+        return *build.boundsProblem + " The best fit keeps each part's nearest standard value.";
+    }
+    if (build.keptNearest.empty()) {
+        return {};
+    }
+    const bool one = build.keptNearest.size() == 1;
+    return unitNames(build.keptNearest) + (one ? " keeps" : " keep") +
+           " each part's nearest standard value: within the bounds (" +
+           boundsText(bounds, topology, decimalSeparator) + ") no standard values come as close.";
+}
 
 std::string faultMessage(const PartFault& fault) {
     return std::string(fault.part.name) + " of Unit " + std::to_string(fault.stage) +
@@ -41,32 +72,40 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
                                    Rounding rounding, const FitAim& aim) {
     fp::Guard guard;
     const std::span<const PartSpec> specs = partSpecs(design.topology);
-    const StageEvaluator evaluate = aim.evaluate ? aim.evaluate : idealStage(design.topology);
     std::vector<Series> stageSeries;
     for (const PartSpec& part : specs) {
         stageSeries.push_back(series.of(part.kind));
     }
-    const std::vector<bool> noneFixed(specs.size(), false);
     if (!aim.fixed.empty() && aim.fixed.size() != design.values.size()) {
         throw std::invalid_argument("The fixed parts need a flag per value of the design");
     }
     StandardBuild build;
     build.chosenValues.resize(design.values.size());
+    if (rounding == Rounding::BestFit) {
+        build.boundsProblem = boundsProblem(aim.bounds, design.topology);
+    }
+    const bool fitting = rounding == Rounding::BestFit && !build.boundsProblem;
+    StageFitRequest request{
+        design.topology, {},         stageSeries,    std::vector<bool>(specs.size()),
+        aim.opAmp,       aim.bounds, aim.opAmpNoise, noiseBandOf(design)};
     for (int stage = 0; stage < design.stageCount(); ++stage) {
         const std::span<const double> exact = design.stageValues(stage);
         const std::size_t first = static_cast<std::size_t>(stage) * specs.size();
-        std::optional<std::vector<StandardValue>> fit;
-        if (rounding == Rounding::BestFit) {
-            const auto from = aim.fixed.begin() + static_cast<std::ptrdiff_t>(first);
-            const std::vector<bool> fixed =
-                aim.fixed.empty()
-                    ? noneFixed
-                    : std::vector<bool>(from, from + static_cast<std::ptrdiff_t>(specs.size()));
-            fit = bestFitStage(design.topology, exact, stageSeries, fixed, evaluate);
+        std::optional<StageFit> fit;
+        if (fitting) {
+            request.exact = exact;
+            if (!aim.fixed.empty()) {
+                const auto from = aim.fixed.begin() + static_cast<std::ptrdiff_t>(first);
+                request.fixed.assign(from, from + static_cast<std::ptrdiff_t>(specs.size()));
+            }
+            fit = bestFitStage(request);
+            if (fit && fit->keptNearest) {
+                build.keptNearest.push_back(stage);
+            }
         }
         bool allChosen = true;
         for (std::size_t i = 0; i < specs.size(); ++i) {
-            const RoundedValue chosen = fit ? RoundedValue{(*fit)[i], ValueFault::None}
+            const RoundedValue chosen = fit ? RoundedValue{fit->values[i], ValueFault::None}
                                             : nearestStandardValue(exact[i], stageSeries[i]);
             PartRow row{stage, specs[i], exact[i], chosen, std::nullopt};
             if (chosen.fault == ValueFault::None) {

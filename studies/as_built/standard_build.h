@@ -5,11 +5,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/biquad.h"
 #include "engine/design_parts.h"
 #include "studies/as_built/best_fit.h"
+#include "studies/as_built/part_bounds.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/responses/biquad_figures.h"
 #include "studies/responses/tolerance_band.h"
@@ -73,6 +75,11 @@ struct StandardBuild {
     std::vector<StageRow> stages;
     std::vector<PartFault> faults;
     std::vector<double> chosenValues;
+    // The best fit's: the stages that kept each part's nearest standard value
+    // since within the bounds no values came as close, and why the bounds
+    // could not be used at all (every stage then keeps nearest rounding).
+    std::vector<int> keptNearest;
+    std::optional<std::string> boundsProblem;
 
     bool complete() const { return faults.empty(); }
 };
@@ -88,12 +95,24 @@ struct FitAim {
     // A flag per value of the design, set where the user chose the part
     // (partsFixedBy); empty where none was.
     std::vector<bool> fixed;
-    // How a stage's fn and Q are had; empty for the topology's own formulas.
-    StageEvaluator evaluate;
+    // The op-amp of every active stage as built, which judges the fit: the
+    // ideal one's figures are the topology's own formulas.
+    OpAmpModel opAmp;
+    // What the fit may choose from.
+    PartBounds bounds;
+    // The op-amp's own noise, where the ties are weighed.
+    OpAmpNoise opAmpNoise;
 };
 
+// The best fit sums the noise of its ties from the lowest of the design's
+// frequencies to 10 fc, as the noise study does by default.
 StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice series,
                                    Rounding rounding = Rounding::Nearest, const FitAim& aim = {});
+
+// What the best fit says of the stages it could not fit within the bounds,
+// or of bounds it could not use; empty where it has nothing to say.
+std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, TopologyKind topology,
+                        std::string_view decimalSeparator);
 
 // What the band varies: the chosen values, each within its kind's tolerance,
 // through the circuit as `model` has it (modelledCascade): by default the

@@ -319,8 +319,8 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
         }
         text += ".ac dec " + std::to_string(sweep.pointsPerDecade) + " " + number(sweep.startHz) +
                 " " + number(sweep.stopHz) + "\n";
-        // The magnitude rather than dB: the simulator prints six digits, which
-        // in dB would lose the stop band's last ten-thousandths.
+        // The magnitude rather than dB: printed to a number of digits, which in
+        // dB would lose the stop band's last ones.
         // Then every node's, to see how far each swings inside the cascade.
         text += ".print ac vm(out) vp(out)";
         for (int node = 1; node < static_cast<int>(c.circuit.nodes.size()); ++node) {
@@ -329,6 +329,10 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
             }
         }
         text += "\n";
+        // ngspice prints six digits unless told otherwise, a few millionths of
+        // a dB; twelve bring its figures as near to the program's as its solve
+        // is.
+        text += ".control\nset numdgt=12\n.endc\n";
         return text + ".end\n";
     });
 }

@@ -7,6 +7,7 @@
 #include "studies/as_built/best_fit.h"
 #include "studies/as_built/part_sensitivity.h"
 #include "studies/circuit/designators.h"
+#include "studies/circuit/opamp_part_fields.h"
 #include "studies/paper/parts_list.h"
 #include "studies/responses/band_summary.h"
 #include "studies/responses/design_biquads.h"
@@ -46,15 +47,11 @@ void studyPaper(const DesignParts& parts, const BuildChoices& choices,
 }  // namespace
 
 StandardBuild standardBuild(const DesignParts& design, int method, const BuildChoices& choices,
-                            const std::optional<Compensation>& compensation) {
+                            const std::optional<Compensation>& compensation,
+                            const OpAmpModel& opAmp, const OpAmpNoise& opAmpNoise) {
     const DesignParts& parts = compensation ? compensation->design : design;
-    FitAim aim{partsFixedBy(parts.topology, method, parts.stageCount()), {}};
-    if (compensation) {
-        aim.evaluate = [topology = parts.topology,
-                        opAmp = compensation->opAmp](std::span<const double> stageValues) {
-            return stageFigures(topology, stageValues, opAmp);
-        };
-    }
+    const FitAim aim{partsFixedBy(parts.topology, method, parts.stageCount()),
+                     compensation ? compensation->opAmp : opAmp, choices.bounds, opAmpNoise};
     return chooseStandardValues(parts, choices.series, choices.rounding, aim);
 }
 
@@ -65,7 +62,9 @@ BuiltDesign buildDesign(const DesignParts& parts, int method, const BuildChoices
     if (built.circuit.compensate) {
         built.compensation = compensateDesign(parts, method, built.circuit.model->opAmp);
     }
-    built.build = standardBuild(parts, method, choices, built.compensation);
+    const OpAmpModel opAmp = built.circuit.model ? built.circuit.model->opAmp : OpAmpModel{};
+    const OpAmpNoise noise = readOpAmpPart(circuit.opAmp, decimalSeparator).part.noise;
+    built.build = standardBuild(parts, method, choices, built.compensation, opAmp, noise);
     return built;
 }
 
@@ -112,6 +111,9 @@ BuildStudy studyBuild(const DesignParts& parts, int method, const BuildChoices& 
     }
     studyPaper(parts, choices, designators, decimalSeparator, study);
     study.netlistProblem = netlistProblem(parts, built);
+    if (choices.rounding == Rounding::BestFit) {
+        study.fitText = fitNoteText(built.build, choices.bounds, parts.topology, decimalSeparator);
+    }
     study.frequencies = parts.frequencies;
     study.fc = parts.fc;
     if (!built.circuit.model || !built.build.complete()) {
@@ -145,7 +147,7 @@ std::string buildSummary(const BuildStudy& study, const ToleranceBand* band,
     std::string text = bandSummaryText(summary, band != nullptr, decimalSeparator);
     for (const std::string& more :
          {opAmpSummaryText(study.opAmpRows, study.model.opAmp, decimalSeparator),
-          study.compensationText, study.qualityMover}) {
+          study.compensationText, study.fitText, study.qualityMover}) {
         if (!more.empty()) {
             text += ' ' + more;
         }

@@ -25,11 +25,17 @@
 namespace tessaron {
 
 // The design's parts as the choices pick them from their series; the best
-// fit holds the parts the design's method gave the user's value. Where the
-// parts are compensated for an op-amp, those are the parts picked, and the
-// best fit aims at their fn and Q with that op-amp.
+// fit holds the parts the design's method gave the user's value, keeps to
+// the choices' bounds and is judged by the circuit as built, the stages with
+// `opAmp`, its ties weighed with `opAmpNoise`. Where the parts are
+// compensated for an op-amp, those are the parts rounded to the nearest
+// values, and the best fit aims at their fn and Q with that op-amp: the
+// design's own, which it searches for directly, compensation and fit in one.
+// Without compensation a real op-amp's fit aims at what that op-amp makes of
+// the exact parts.
 StandardBuild standardBuild(const DesignParts& parts, int method, const BuildChoices& choices,
-                            const std::optional<Compensation>& compensation = std::nullopt);
+                            const std::optional<Compensation>& compensation = std::nullopt,
+                            const OpAmpModel& opAmp = {}, const OpAmpNoise& opAmpNoise = {});
 
 // What a design's Build choices make of it before anything is shown or
 // written: the circuit's fields read, the parts compensated where that is
@@ -72,6 +78,8 @@ struct BuildStudy {
     // Empty without compensation.
     std::vector<CompensationRow> compensationRows;
     std::string compensationText;
+    // What the best fit says of stages it could not fit within the bounds.
+    std::string fitText;
     // The parts as the series boxes have them (Exact keeps the design's own):
     // what the drawing, the sensitivities and the parts list show.
     std::vector<ShownPart> shownParts;

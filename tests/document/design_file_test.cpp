@@ -17,8 +17,8 @@
 namespace tessaron {
 namespace {
 
-// Forty-four fields on each active tab, twenty-nine on the passive one.
-constexpr int kFieldsOfAllTabs = 117;
+// Forty-six fields on each active tab, thirty-two on the passive one.
+constexpr int kFieldsOfAllTabs = 124;
 
 // Changes one field, the `target`-th that describeTab lists, to a value it
 // may take other than the one it has: the round trip below then covers every
@@ -38,6 +38,10 @@ class ChangeOneField {
     void flag(std::string_view key, bool& value) {
         if (hit(key))
             value = !value;
+    }
+    void optionalRange(std::string_view key, PartRange& range) {
+        if (hit(key))
+            range.most *= 10;
     }
     template <class T>
     void whole(std::string_view key, T& value, T least, T most) {
@@ -162,6 +166,14 @@ TEST(DesignFile, RefusesWhatIsNotAWholeDesignSayingWhy) {
          "Its field tabs.mfb.circuit.part-name must be text."},
         {"part figure as list", edited("\"slew-rate\": \"\"", "\"slew-rate\": [\"13\"]"),
          "Its field tabs.mfb.circuit.slew-rate must be text."},
+        {"bounds reversed",
+         edited("\"resistor-range\": [\n          1000.0,\n          100000.0\n        ]",
+                "\"resistor-range\": [100000.0, 1000.0]"),
+         "Its field tabs.mfb.build.resistor-range must be a list of two numbers above 0, the least "
+         "first."},
+        {"bounds at zero", edited("1e-10", "0"), "tabs.mfb.build.capacitor-range must be a list"},
+        {"bounds as text", edited("100000.0", "\"100k\""), "resistor-range must be a list"},
+        {"bounds of one", edited("1000.0,", ""), "resistor-range must be a list"},
         {"beyond any number", edited("\"trials\": 500", "\"trials\": -1e400"),
          "It is not a Tessaron design: it holds a number beyond any range."},
         {"huge", std::string(kLargestDesignFile + 1, ' '), "It is larger than 1 MiB"},
@@ -208,6 +220,22 @@ TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) 
     // The bench's last: the comma before them goes with them.
     older = std::regex_replace(older, std::regex(",(\n\\s*\\})"), "$1");
     EXPECT_EQ(opened(older), document);
+}
+
+// A file of version 1 from before the best fit's bounds: each tab opens with
+// its own, the passive tab's not the active tabs'.
+TEST(DesignFile, FilesSavedBeforeTheBoundsOpenWithEachTabsDefaults) {
+    const std::string text = designFileText({});
+    const std::regex range(",\n\\s*\"[a-z]+-range\": \\[[^\\]]*\\]");
+    const std::string older = std::regex_replace(text, range, "");
+    ASSERT_EQ(older.find("-range"), std::string::npos) << older;
+    ASSERT_LT(older.size(), text.size());
+    const DesignDocument document = opened(older);
+    for (std::size_t tab = 0; tab < Topologies::size; ++tab) {
+        const auto topology = static_cast<TopologyKind>(tab);
+        EXPECT_EQ(document.tabs[tab].build.bounds, defaultBounds(topology)) << nameOf(topology);
+    }
+    EXPECT_NE(defaultBounds(kindOf<Passive>), defaultBounds(kindOf<MultipleFeedback>));
 }
 
 TEST(DesignFile, OpensWhatALaterVersionOneWriterAddsAround) {

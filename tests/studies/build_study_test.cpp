@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/coefficient_tables.h"
+#include "studies/responses/design_biquads.h"
 #include "studies/responses/size_design.h"
+#include "tests/support/best_fit_example.h"
 #include "tests/support/design_at_1khz.h"
 
 namespace tessaron {
@@ -193,6 +195,58 @@ TEST(BuildStudy, TheSeriesRoundTheCompensatedParts) {
     ASSERT_TRUE(study.built.compensation.has_value());
     EXPECT_EQ(study.built.build.chosenValues, study.built.compensation->design.values);
     EXPECT_NE(study.built.build.chosenValues, parts.values);
+}
+
+// "Real", "Compensate" and "Best fit" together: the fit is judged by the
+// op-amp, so every stage of the README's example, the highest-Q one too,
+// has with that op-amp the design's own fn and Q within 0.25 %, where the
+// parts compensated and then fitted as if ideal left Unit 3 0.94 % low.
+TEST(BuildStudy, RealCompensatedBestFitMeetsTheDesignWithTheOpAmp) {
+    const DesignParts parts = testing::chebyshev8MultipleFeedback();
+    const BuildStudy study = testing::bestFitExampleStudy(parts);
+    ASSERT_EQ(study.opAmpRows.size(), 4u);
+    for (const OpAmpStageRow& row : study.opAmpRows) {
+        SCOPED_TRACE("Unit " + std::to_string(row.stage));
+        const BiquadFigures design =
+            figuresOf(stageBiquad(parts.topology, parts.stageValues(row.stage)));
+        ASSERT_TRUE(row.standard.has_value());
+        EXPECT_NEAR(row.standard->naturalFrequency / design.naturalFrequency, 1, 0.0025);
+        EXPECT_NEAR(row.standard->quality / design.quality, 1, 0.0025);
+    }
+    EXPECT_TRUE(study.built.build.keptNearest.empty());
+    EXPECT_EQ(study.fitText, "");
+}
+
+struct FitNoteCase {
+    const char* name;
+    PartBounds bounds;
+    const char* says;  // what the summary says of the fit; "" for nothing
+};
+
+// Bounds that leave a stage no fit, or that cannot be used, are said in
+// words in the summary; bounds with room say nothing.
+TEST(BuildStudy, TheSummarySaysWhatTheBoundsLeaveUnfitted) {
+    const DesignParts parts = chebyshev4(kindOf<SallenKey>);
+    const FitNoteCase cases[] = {
+        {"room", defaultBounds(kindOf<SallenKey>), ""},
+        {"resistors of a few ohms",
+         {{1, 10}, {100e-12, 1e-6}, {}},
+         "Unit 0 and Unit 1 keep each part's nearest standard value: within the bounds "
+         "(resistors 1 Ω to 10 Ω, capacitors 100 pF to 1 µF) no standard values come as close."},
+        {"reversed",
+         {{1e3, 100e3}, {1e-6, 100e-12}, {}},
+         "The bounds of the capacitors are not a range of positive values from the least to the "
+         "most. The best fit keeps each part's nearest standard value."},
+    };
+    for (const FitNoteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildChoices choices;
+        choices.rounding = Rounding::BestFit;
+        choices.bounds = c.bounds;
+        const BuildStudy study = studyBuild(parts, 1, choices, CircuitDocument::defaults(), ".");
+        EXPECT_EQ(study.fitText, c.says);
+        EXPECT_NE(study.summary.find(c.says), std::string::npos) << study.summary;
+    }
 }
 
 // The band's summary adds the trials' figures to the one shown before.

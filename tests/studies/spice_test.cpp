@@ -74,7 +74,10 @@ TEST_F(SpiceTest, NgspiceAgreesWithEveryDesignExactAndStandard) {
         const StandardBuild build = chooseStandardValues(d.parts, series);
         const StandardBuild fit =
             chooseStandardValues(d.parts, series, Rounding::BestFit,
-                                 {partsFixedBy(d.parts.topology, 1, d.parts.stageCount()), {}});
+                                 {partsFixedBy(d.parts.topology, 1, d.parts.stageCount()),
+                                  {},
+                                  defaultBounds(d.parts.topology),
+                                  {}});
         for (const auto& [valuesName, values] : {std::pair{"exact", d.parts.values},
                                                  {"standard", build.chosenValues},
                                                  {"best fit", fit.chosenValues}}) {

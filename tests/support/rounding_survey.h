@@ -9,6 +9,7 @@
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
 #include "studies/as_built/best_fit.h"
+#include "studies/as_built/part_bounds.h"
 #include "studies/as_built/standard_build.h"
 #include "studies/responses/size_design.h"
 
@@ -24,6 +25,11 @@ struct SurveyDesign {
 // The series the comparison is made for, resistors and inductors / capacitors.
 inline constexpr std::array<SeriesChoice, 3> kSurveySeries{
     {{Series::E24, Series::E12}, {Series::E96, Series::E12}, {Series::E12, Series::E6}}};
+
+// The bounds the best fit is given over the survey: wide enough for every
+// design of it, whose exact values run from 0.55 Ohm to 1.6 MOhm, 18 pF to
+// 2.9 mF and 53 uH to 288 H.
+inline constexpr PartBounds kSurveyBounds{{0.1, 10e6}, {10e-12, 10e-3}, {10e-6, 1e3}};
 
 // Every topology and family at order 8, at fc 100 Hz, 1 kHz, 4.7 kHz and
 // 20 kHz, by both methods, each with a given value that is in every series

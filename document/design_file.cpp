@@ -71,6 +71,20 @@ std::variant<DesignDocument, DesignFileRefusal> readDesignFile(std::string_view 
     }
 }
 
+std::optional<Finding> tabDocumentProblem(const TabDocument& tab, TopologyKind topology) {
+    Json root = Json::object();
+    Writer writer(root);
+    describeTab(tab, topology, writer);
+    try {
+        TabDocument read;
+        Reader reader(root, "");
+        describeTab(read, topology, reader);
+    } catch (const Refused& refused) {
+        return errorAbout(refused.field, refused.what());
+    }
+    return std::nullopt;
+}
+
 std::string companionChoicesText(const DesignDocument& document) {
     return tabsText(document, kCompanionChoices, kCompanionParts);
 }

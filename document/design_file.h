@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "document/tab_document.h"
+#include "engine/finding.h"
 
 namespace tessaron {
 
@@ -32,6 +33,12 @@ struct DesignFileRefusal {
 // not JSON, not a design, of a newer version, or with a field missing, of
 // the wrong type or outside its values gives nothing of itself.
 std::variant<DesignDocument, DesignFileRefusal> readDesignFile(std::string_view bytes);
+
+// Why a design file could not hold a tab of `topology` with this document
+// (a value outside those its field takes), naming the field by its path in
+// the file ("build.trials"); or nothing. What a file can hold is what a tab
+// may hold: an edit that would break it is refused.
+std::optional<Finding> tabDocumentProblem(const TabDocument& tab, TopologyKind topology);
 
 // What the program keeps of every tab's companion windows from one start to
 // the next: JSON of its own format, holding each tab's Build, circuit and

@@ -57,6 +57,16 @@ void checkFormat(const Json& root, const FileKind& kind) {
 
 }  // namespace
 
+bool isUtf8(const std::string& text) {
+    try {
+        // The strict handler throws where the text is not UTF-8.
+        (void)Json(text).dump();
+    } catch (const Json::type_error&) {
+        return false;
+    }
+    return true;
+}
+
 std::optional<long long> integerIn(const Json& value) {
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();

@@ -85,8 +85,14 @@ class Writer {
 };
 
 struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Refused(const std::string& message, std::string fieldPath = {})
+        : std::runtime_error(message), field(std::move(fieldPath)) {}
+    std::string field;  // the field's path, "build.trials"; empty for the file as a whole
 };
+
+// Whether `text` is UTF-8, as every text a file holds must be. A file read
+// is so already; a document edited in memory is checked before it is taken.
+bool isUtf8(const std::string& text);
 
 // The integer a JSON number holds, if it holds one a long long can.
 std::optional<long long> integerIn(const Json& value);
@@ -111,6 +117,9 @@ class Reader {
         const auto& s = j.get_ref<const std::string&>();
         if (s.size() > kLongestText) {
             refuse(key, "is longer than " + std::to_string(kLongestText) + " bytes");
+        }
+        if (!isUtf8(s)) {
+            refuse(key, "is not UTF-8 text");
         }
         value = s;
     }
@@ -179,6 +188,9 @@ class Reader {
             if (text.get_ref<const std::string&>().size() > kLongestText) {
                 refuse(key, "holds a text longer than " + std::to_string(kLongestText) + " bytes");
             }
+            if (!isUtf8(text.get_ref<const std::string&>())) {
+                refuse(key, "holds a text that is not UTF-8");
+            }
         }
         first = j[0].get<std::string>();
         second = j[1].get<std::string>();
@@ -212,7 +224,7 @@ class Reader {
     }
     // Why the entry `describe` is reading is refused, naming it.
     [[noreturn]] void refuseHere(const std::string& why) const {
-        throw Refused("Its field " + objects_.back().path + " " + why + ".");
+        throw Refused("Its field " + objects_.back().path + " " + why + ".", objects_.back().path);
     }
 
   private:
@@ -233,7 +245,8 @@ class Reader {
         return path.empty() ? std::string(key) : path + "." + std::string(key);
     }
     [[noreturn]] void refuse(std::string_view key, const std::string& why) const {
-        throw Refused("Its field " + pathTo(key) + " " + why + ".");
+        const std::string path = pathTo(key);
+        throw Refused("Its field " + path + " " + why + ".", path);
     }
 
     std::vector<Place> objects_;

@@ -61,12 +61,36 @@ BuildChoicesPanel::BuildChoicesPanel(QWidget& parent, const BuildChoices& shown)
     grid->addWidget(seed_, 5, 1);
     grid->setColumnStretch(3, 1);
 
-    for (QComboBox* box :
-         {resistorSeries_, capacitorSeries_, rounding_, resistorTolerance_, capacitorTolerance_}) {
-        connect(box, &QComboBox::currentIndexChanged, this, &BuildChoicesPanel::changed);
+    const auto box = [this](QComboBox* combo, const char* what, auto set) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, what, set] {
+            const QVariant value = combo->currentData();
+            Q_EMIT edited(
+                what, [set, value](BuildChoices& c) { set(c, value); }, false);
+        });
+    };
+    box(resistorSeries_, "Resistor Series", [](BuildChoices& c, const QVariant& v) {
+        c.series.resistors = static_cast<Series>(v.toInt());
+    });
+    box(capacitorSeries_, "Capacitor Series", [](BuildChoices& c, const QVariant& v) {
+        c.series.capacitors = static_cast<Series>(v.toInt());
+    });
+    box(rounding_, "Standard Values",
+        [](BuildChoices& c, const QVariant& v) { c.rounding = static_cast<Rounding>(v.toInt()); });
+    box(resistorTolerance_, "Resistor Tolerance",
+        [](BuildChoices& c, const QVariant& v) { c.tolerances.resistors = v.toDouble(); });
+    box(capacitorTolerance_, "Capacitor Tolerance",
+        [](BuildChoices& c, const QVariant& v) { c.tolerances.capacitors = v.toDouble(); });
+    connect(trials_, &QSpinBox::valueChanged, this, [this](int trials) {
+        Q_EMIT edited(
+            "Trials", [trials](BuildChoices& c) { c.trials = trials; }, true);
+    });
+    connect(seed_, &QSpinBox::valueChanged, this, [this](int seed) {
+        Q_EMIT edited(
+            "Seed", [seed](BuildChoices& c) { c.seed = static_cast<std::uint64_t>(seed); }, true);
+    });
+    for (QSpinBox* spin : {trials_, seed_}) {
+        connect(spin, &QSpinBox::editingFinished, this, &BuildChoicesPanel::typingEnded);
     }
-    connect(trials_, &QSpinBox::valueChanged, this, &BuildChoicesPanel::changed);
-    connect(seed_, &QSpinBox::valueChanged, this, &BuildChoicesPanel::changed);
 }
 
 void BuildChoicesPanel::showChoices(const BuildChoices& c) {
@@ -78,8 +102,13 @@ void BuildChoicesPanel::showChoices(const BuildChoices& c) {
     select(rounding_, static_cast<int>(c.rounding));
     select(resistorTolerance_, c.tolerances.resistors);
     select(capacitorTolerance_, c.tolerances.capacitors);
-    trials_->setValue(c.trials);
-    seed_->setValue(static_cast<int>(c.seed));
+    // A spin box being typed into keeps its cursor when its value stands.
+    if (trials_->value() != c.trials) {
+        trials_->setValue(c.trials);
+    }
+    if (seed_->value() != static_cast<int>(c.seed)) {
+        seed_->setValue(static_cast<int>(c.seed));
+    }
 }
 
 BuildChoices BuildChoicesPanel::choices() const {

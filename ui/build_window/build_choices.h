@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "document/tab_document.h"
@@ -22,8 +23,9 @@ namespace tessaron {
 StandardBuild standardBuild(const TabDesign& design, const BuildChoices& choices,
                             const std::optional<Compensation>& compensation = std::nullopt);
 
-// The Build window's boxes of series, rounding, tolerances, trials and seed,
-// at their defaults until changed.
+// The Build window's boxes of series, rounding, tolerances, trials and seed.
+// It shows the choices it is given and says what a box changed to; the
+// window makes that an edit of the document.
 class BuildChoicesPanel : public QWidget {
     Q_OBJECT
 
@@ -31,11 +33,16 @@ class BuildChoicesPanel : public QWidget {
     BuildChoicesPanel(QWidget& parent, const BuildChoices& shown);
 
     BuildChoices choices() const;
+    // Sets each box that does not show its choice already.
     void showChoices(const BuildChoices& choices);
 
   Q_SIGNALS:
-    // Any box changed.
-    void changed();
+    // The box named `what` changed: `apply` sets its choice in a BuildChoices.
+    // `typing` while a spin box's number is being typed.
+    void edited(const QString& what, const std::function<void(tessaron::BuildChoices&)>& apply,
+                bool typing);
+    // A spin box was left or confirmed.
+    void typingEnded();
 
   private:
     QComboBox* resistorSeries_;

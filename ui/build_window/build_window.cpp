@@ -29,6 +29,7 @@
 #include "ui/schematic/schematic_view.h"
 #include "ui/tab_feed/follow_tab.h"
 #include "ui/tab_feed/tab_feed.h"
+#include "ui/tab_feed/undo_actions.h"
 
 namespace tessaron {
 namespace {
@@ -141,24 +142,49 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
         }
     });
     followTab(feed, topology, *this, [this] { refresh(); });
-    // The choices are the tab's document's: every change is written there,
-    // and what is shown is studied from it.
-    connect(choices_, &BuildChoicesPanel::changed, this, [this] {
-        feed_.editDocument(topology_).build = choices_->choices();
-        if (isVisible()) {
-            refresh();
-        }
-    });
-    connect(opAmp_, &OpAmpGroup::edited, this, &BuildWindow::circuitEdited);
+    // The choices are the tab's document's: each box or field changed is an
+    // edit of it, and what is shown is studied from the document whoever
+    // changed it.
+    connect(choices_, &BuildChoicesPanel::edited, this,
+            [this](const QString& what, const auto& apply, bool typing) {
+                TabEdit edit{what.toStdString()};
+                edit.build = feed_.document(topology_).build;
+                apply(*edit.build);
+                feed_.edit(topology_, std::move(edit), typing ? Typing::Yes : Typing::No);
+            });
+    connect(opAmp_, &OpAmpGroup::edited, this,
+            [this](const QString& what, const auto& apply, bool typing) {
+                TabEdit edit{what.toStdString()};
+                edit.circuit = feed_.document(topology_).circuit;
+                apply(*edit.circuit);
+                feed_.edit(topology_, std::move(edit), typing ? Typing::Yes : Typing::No);
+            });
+    connect(choices_, &BuildChoicesPanel::typingEnded, this, &BuildWindow::endTyping);
+    connect(opAmp_, &OpAmpGroup::typingEnded, this, &BuildWindow::endTyping);
     opAmp_->showProblems(
         readCircuit(topology_, opAmp_->circuit(), feed_.decimalSeparator()).fieldProblems);
-    connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
-        if (replaced == topology_) {
-            const TabDocument document = feed_.document(topology_);
-            choices_->showChoices(document.build);
-            opAmp_->showCircuit(document.circuit);
-        }
-    });
+    connect(&feed, &TabFeed::documentChanged, this, &BuildWindow::documentChanged);
+    undoActions_ = addUndoActions(*this, feed.undoStack(topology));
+}
+
+void BuildWindow::endTyping() {
+    feed_.endTyping(topology_);
+}
+
+void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
+    if (topology != topology_ ||
+        !(parts.has(DocumentPart::Build) || parts.has(DocumentPart::Circuit))) {
+        return;
+    }
+    const TabDocument& document = feed_.document(topology_);
+    choices_->showChoices(document.build);
+    opAmp_->showCircuit(document.circuit);
+    if (isVisible()) {
+        refresh();
+    } else {
+        opAmp_->showProblems(
+            readCircuit(topology_, document.circuit, feed_.decimalSeparator()).fieldProblems);
+    }
 }
 
 BuildWindow::~BuildWindow() {
@@ -202,19 +228,6 @@ void BuildWindow::hideEvent(QHideEvent* event) {
     cancelBand();
     overlay_->clear();
     QWidget::hideEvent(event);
-}
-
-// A choice or text of the circuit: written to the document, and studied
-// where that changes what is shown; else only the fields are read again,
-// for the problems beside them.
-void BuildWindow::circuitEdited(bool shown) {
-    const CircuitDocument circuit = opAmp_->circuit();
-    feed_.editDocument(topology_).circuit = circuit;
-    if (shown && isVisible()) {
-        refresh();
-        return;
-    }
-    opAmp_->showProblems(readCircuit(topology_, circuit, feed_.decimalSeparator()).fieldProblems);
 }
 
 void BuildWindow::refresh() {

@@ -13,12 +13,14 @@
 #include <variant>
 #include <vector>
 
+#include "document/tab_edit.h"
 #include "engine/topologies.h"
 #include "studies/responses/tolerance_band.h"
 #include "studies/views/build_study.h"
 #include "ui/build_window/build_choices.h"
 #include "ui/build_window/opamp_group.h"
 #include "ui/files/result_saver.h"
+#include "ui/tab_feed/undo_actions.h"
 
 class QCustomPlot;
 class QLabel;
@@ -91,7 +93,8 @@ class BuildWindow : public QWidget {
     void bandFinished(std::uint64_t generation, ToleranceBand band, const QString& error);
     void cancelBand();
     void showSummary();
-    void circuitEdited(bool shown);
+    void documentChanged(TopologyKind topology, DocumentParts parts);
+    void endTyping();
 
     TabFeed& feed_;
     TopologyKind topology_;
@@ -111,6 +114,7 @@ class BuildWindow : public QWidget {
     QPushButton* export_;
     PaperExports* exports_;
     QPushButton* saveNetlist_;
+    UndoActions undoActions_{};
 
     // What is shown: the last study, none before a design that completed,
     // and the summary as "Copy" takes it.

@@ -49,8 +49,11 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
             "Move each stage's parts so that its fn and Q with this op-amp are exactly the "
             "design's; the standard values round the compensated parts.");
         layout->addWidget(compensate_, 0, 2);
-        connect(compensate_, &QCheckBox::toggled, this,
-                [this] { Q_EMIT edited(asBuilt_->isChecked()); });
+        connect(compensate_, &QCheckBox::toggled, this, [this](bool compensate) {
+            Q_EMIT edited(
+                "Compensate", [compensate](CircuitDocument& c) { c.compensate = compensate; },
+                false);
+        });
     }
     for (const CircuitField& field : circuitFields(topology)) {
         addField(field);
@@ -66,9 +69,10 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, const TabFeed& feed, TopologyKind topolo
         }
     };
     enableFields();
-    connect(asBuilt_, &QRadioButton::toggled, this, [this, enableFields] {
+    connect(asBuilt_, &QRadioButton::toggled, this, [this, enableFields](bool asBuilt) {
         enableFields();
-        Q_EMIT edited(true);
+        Q_EMIT edited((asBuilt ? asBuilt_ : asDesigned_)->text(),
+                      [asBuilt](CircuitDocument& c) { c.asBuilt = asBuilt; }, false);
     });
 }
 
@@ -84,7 +88,10 @@ CircuitDocument OpAmpGroup::circuit() const {
 
 void OpAmpGroup::showCircuit(const CircuitDocument& c) {
     for (const Field& field : fields_) {
-        field.edit->setText(QString::fromStdString(c.*field.text));
+        const QString text = QString::fromStdString(c.*field.text);
+        if (field.edit->text() != text) {
+            field.edit->setText(text);
+        }
     }
     if (compensate_ != nullptr) {
         compensate_->setChecked(c.compensate);
@@ -102,8 +109,13 @@ void OpAmpGroup::addField(const CircuitField& field) {
     layout->addWidget(edit, row, 1);
     layout->addWidget(problem, row, 2);
     fields_.push_back({edit, problem, field.text});
-    // An unused field changes nothing that is shown but its problem.
-    connect(edit, &QLineEdit::textChanged, this, [this] { Q_EMIT edited(asBuilt_->isChecked()); });
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, what = qText(field.label), text = field.text](const QString& typed) {
+                Q_EMIT edited(
+                    what, [text, typed](CircuitDocument& c) { c.*text = typed.toStdString(); },
+                    true);
+            });
+    connect(edit, &QLineEdit::editingFinished, this, &OpAmpGroup::typingEnded);
 }
 
 void OpAmpGroup::showProblems(const std::vector<std::string>& problems) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,18 @@ class OpAmpGroup : public QGroupBox {
 
     // The choices and texts as they stand, over the tab's document.
     CircuitDocument circuit() const;
+    // Sets each choice and field that does not show the circuit's already.
     void showCircuit(const CircuitDocument& circuit);
     // One per field (CircuitReading::fieldProblems), beside it.
     void showProblems(const std::vector<std::string>& problems);
 
   Q_SIGNALS:
-    // Any choice or text changed; `shown` where that changes what the
-    // window shows beyond the fields' problems (an unused field does not).
-    void edited(bool shown);
+    // The choice or field named `what` changed: `apply` sets it in a
+    // CircuitDocument; `typing` while a field is being typed.
+    void edited(const QString& what, const std::function<void(tessaron::CircuitDocument&)>& apply,
+                bool typing);
+    // A field was left or confirmed.
+    void typingEnded();
 
   private:
     struct Field {

@@ -188,11 +188,14 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
         w.requirements = new RequirementsWindow(
             tables_, feed_, topology, w.tab.caption,
             [this, topology](FilterFamily family, int order, const QString& fcText) {
-                TabDocument document = feed_.document(topology);
-                document.family = family;
-                document.order = order;
-                document.fields.fc = fcText.toStdString();
-                calculate_(topology, document);
+                TabEdit use{"Use"};
+                use.family = family;
+                use.order = order;
+                use.fields = feed_.document(topology).fields;
+                use.fields->fc = fcText.toStdString();
+                feed_.endTyping(topology);
+                feed_.edit(topology, std::move(use));
+                calculate_(topology);
             },
             &window_);
         frameCompanion(*w.requirements, window_, placeName("requirements", topology));

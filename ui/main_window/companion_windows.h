@@ -47,12 +47,12 @@ class CompanionWindows : public QObject {
     };
     // Runs a handler under the main window's top-level handler.
     using Handled = std::function<void(const std::function<void()>&)>;
-    // The tab takes a document and calculates it, as after a "Calc" click.
-    using Calculate = std::function<void(TopologyKind, const TabDocument&)>;
+    // The tab calculates its document, as after a "Calc" click.
+    using Calculate = std::function<void(TopologyKind)>;
 
     // A Build window saves through `saver` with the boxes `dialogs` gives at
-    // the time, under `handled`. "Use" in a Requirements window hands the
-    // tab's document with the row's design to `calculate`.
+    // the time, under `handled`. "Use" in a Requirements window edits the
+    // tab's document with the row's design and has the tab `calculate` it.
     CompanionWindows(QWidget& window, TabFeed& feed, const CoefficientTables& tables,
                      Handled handled, std::function<TopologyKind()> tabInFront, ResultSaver& saver,
                      std::function<UserDialogs&()> dialogs, Calculate calculate);

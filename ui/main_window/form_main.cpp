@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QUndoGroup>
 #include <stdexcept>
 
 #include "engine/design_run.h"
@@ -29,19 +30,15 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
         *this, feed_, tables_, [this](const std::function<void()>& handler) { handled(handler); },
         [this] { return currentTopology(); }, saver_,
         [this]() -> UserDialogs& { return *dialogs_; },
-        [this](TopologyKind topology, const TabDocument& document) {
-            calculateDocument(topology, document);
-        });
+        [this](TopologyKind topology) { calculate(topology); });
     for (const FormTab& names : kFormTabs) {
         setUpTab(tab(names.topology), names);
     }
     setUpSaving();
     // The companion windows' choices as they were left; the tabs' own fields
     // start afresh.
-    const DesignDocument kept = withKeptCompanionChoices(feed_.documents());
-    for (const Tab& t : tabs_) {
-        feed_.replaceDocument(t.controls.names->topology, kept.of(t.controls.names->topology));
-    }
+    feed_.startWith(withKeptCompanionChoices(feed_.documents()));
+    setUpUndo();
 
     // The numeric component comes last, as the form's non-visual component:
     // it loads its control word once every control exists.
@@ -72,11 +69,30 @@ void TFormMain::setUpTab(Tab& t, const FormTab& names) {
     linkKeyAxes(*c.gainChart, *c.phaseChart);
     t.gain = std::make_unique<ChartSeries>(*c.gainChart, names.gain.series);
     t.phase = std::make_unique<ChartSeries>(*c.phaseChart, names.phase.series);
-    editDocumentWith(c, *this, [this, topology = names.topology]() -> TabDocument& {
-        return feed_.editDocument(topology);
-    });
+    editDocumentWith(c, *this, feed_);
+    connect(&feed_, &TabFeed::documentChanged, this,
+            [this, &c](TopologyKind changed, DocumentParts parts) {
+                if (changed == c.names->topology &&
+                    (parts.has(DocumentPart::Fields) || parts.has(DocumentPart::Choices))) {
+                    showDocument(c, feed_.document(changed));
+                }
+            });
     const QString caption = ui_->PageControl1->tabText(ui_->PageControl1->indexOf(c.page));
     companions_->setTab(names.topology, {caption, c.gainChart, c.phaseChart});
+}
+
+// Ctrl+Z and Ctrl+Shift+Z step through the edits of the tab in front.
+void TFormMain::setUpUndo() {
+    undoGroup_ = new QUndoGroup(this);
+    for (const Tab& t : tabs_) {
+        undoGroup_->addStack(&feed_.undoStack(t.controls.names->topology));
+    }
+    const auto followTabInFront = [this] {
+        undoGroup_->setActiveStack(&feed_.undoStack(currentTopology()));
+    };
+    connect(ui_->PageControl1, &QTabWidget::currentChanged, this, followTabInFront);
+    followTabInFront();
+    undoActions_ = addUndoActions(*this, *undoGroup_);
 }
 
 void TFormMain::FormCreate() {
@@ -182,7 +198,7 @@ void TFormMain::runMethod(TopologyKind topology, int method, FilterFamily family
             if (design.parts) {
                 t.lastCompleted = designSummary(design);
             }
-            window.feed_.editDocument(design.topology).calculated = design.parts.has_value();
+            window.feed_.setCalculated(design.topology, design.parts.has_value());
             window.updateSaveActions();
         }
     } finish{*this, t, design, request_};
@@ -222,18 +238,12 @@ void TFormMain::calcClicked(TopologyKind topology) {
     feed_.finish(topology, stop);
 }
 
-void TFormMain::calculateDocument(TopologyKind topology, const TabDocument& document) {
-    feed_.editDocument(topology) = document;
-    showDocument(tab(topology).controls, document);
+void TFormMain::calculate(TopologyKind topology) {
     calcClicked(topology);
 }
 
 void TFormMain::showDocuments(const DesignDocument& documents) {
-    for (const Tab& t : tabs_) {
-        const TopologyKind topology = t.controls.names->topology;
-        feed_.replaceDocument(topology, documents.of(topology));
-        showDocument(t.controls, documents.of(topology));
-    }
+    feed_.open(documents);
     for (const Tab& t : tabs_) {
         if (documents.of(t.controls.names->topology).calculated) {
             calcClicked(t.controls.names->topology);
@@ -242,19 +252,19 @@ void TFormMain::showDocuments(const DesignDocument& documents) {
 }
 
 void TFormMain::BitBtn1Click() {
-    handled([this] { clearFields(tab(kindOf<MultipleFeedback>).controls); });
+    handled([this] { clearFields(tab(kindOf<MultipleFeedback>).controls, feed_); });
 }
 void TFormMain::BitBtn2Click() {
     calcClicked(kindOf<MultipleFeedback>);
 }
 void TFormMain::BitBtn3Click() {
-    handled([this] { clearFields(tab(kindOf<SallenKey>).controls); });
+    handled([this] { clearFields(tab(kindOf<SallenKey>).controls, feed_); });
 }
 void TFormMain::BitBtn4Click() {
     calcClicked(kindOf<SallenKey>);
 }
 void TFormMain::BitBtn5Click() {
-    handled([this] { clearFields(tab(kindOf<Passive>).controls); });
+    handled([this] { clearFields(tab(kindOf<Passive>).controls, feed_); });
 }
 void TFormMain::BitBtn6Click() {
     calcClicked(kindOf<Passive>);

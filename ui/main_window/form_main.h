@@ -24,8 +24,10 @@
 #include "ui/main_window/memo_report.h"
 #include "ui/main_window/tab_controls.h"
 #include "ui/tab_feed/tab_feed.h"
+#include "ui/tab_feed/undo_actions.h"
 
 class QAction;
+class QUndoGroup;
 class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
@@ -93,12 +95,11 @@ class TFormMain : public QWidget {
     void BitBtn5Click();
     void BitBtn6Click();
 
-    // The tab takes the document, shows it and calculates it, as a "Calc"
-    // click does.
-    void calculateDocument(TopologyKind topology, const TabDocument& document);
-    // Every tab and its companion windows take their document and show it;
-    // a tab whose document was calculated calculates it again, appending to
-    // its report as any "Calc" does.
+    // The tab calculates its document, as a "Calc" click does.
+    void calculate(TopologyKind topology);
+    // Every tab takes its document from `documents` (one step of its undo),
+    // and every window shows it; a tab whose document was calculated
+    // calculates it again, appending to its report as any "Calc" does.
     void showDocuments(const DesignDocument& documents);
 
     // Ctrl+S and Ctrl+Shift+E: the report and the curves of the tab in front.
@@ -152,6 +153,7 @@ class TFormMain : public QWidget {
     Tab& tab(TopologyKind topology);
     const Tab& tab(TopologyKind topology) const;
     void setUpTab(Tab& tab, const FormTab& names);
+    void setUpUndo();
     void readDecimalSeparator();
     void getValues(TopologyKind topology);
     void runMethod(TopologyKind topology, int method, FilterFamily family, int order);
@@ -179,6 +181,9 @@ class TFormMain : public QWidget {
     ConversionMessages conversionMessages_{*this};
     std::function<QString()> decimalSeparatorSource_;
     TabFeed feed_;
+    // The tabs' undo stacks, the one in front active.
+    QUndoGroup* undoGroup_ = nullptr;
+    UndoActions undoActions_{};
     ResultSaver saver_;
     QAction* saveReportAction_ = nullptr;
     QAction* exportCurvesAction_ = nullptr;

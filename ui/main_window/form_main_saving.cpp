@@ -82,6 +82,7 @@ void TFormMain::addMenuItems(Tab& t) {
         menu.addAction(saveReportAction_);
         addDesignItems(menu);
         companions_->addMenuItems(menu, topology);
+        addUndoItems(menu, undoActions_);
     });
     for (QCustomPlot* chart : {c.gainChart, c.phaseChart}) {
         const char* part = chart == c.gainChart ? "gain" : "phase";
@@ -98,6 +99,7 @@ void TFormMain::addMenuItems(Tab& t) {
             companions_->addNetlistItem(menu, t.controls.names->topology);
             addDesignItems(menu);
             companions_->addMenuItems(menu, t.controls.names->topology);
+            addUndoItems(menu, undoActions_);
         });
     }
 }

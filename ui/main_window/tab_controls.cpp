@@ -64,52 +64,75 @@ void check(const std::array<QRadioButton*, N>& radios, const std::array<T, N>& v
     }
 }
 
+// Each of the nine fields: its control, its text in FieldTexts and its name
+// in "Undo <name>".
+template <class Visit>
+void forEachField(const TabControls& t, Visit&& visit) {
+    visit(
+        t.fc, [](auto& f) -> auto& { return f.fc; }, std::string("fc"));
+    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
+        const std::string page = "Unit" + std::to_string(stage);
+        visit(
+            t.first[stage], [stage](auto& f) -> auto& { return f.first[stage]; },
+            page + " first field");
+        visit(
+            t.second[stage], [stage](auto& f) -> auto& { return f.second[stage]; },
+            page + " second field");
+    }
+}
+
+void showText(QLineEdit& edit, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (edit.text() != shown) {
+        edit.setText(shown);
+    }
+}
+
 }  // namespace
 
-void showDocument(const TabControls& t, TabDocument document) {
-    t.fc->setText(QString::fromStdString(document.fields.fc));
-    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-        t.first[stage]->setText(QString::fromStdString(document.fields.first[stage]));
-        t.second[stage]->setText(QString::fromStdString(document.fields.second[stage]));
-    }
+void showDocument(const TabControls& t, const TabDocument& document) {
+    forEachField(t, [&](QLineEdit* edit, auto field, const std::string&) {
+        showText(*edit, field(document.fields));
+    });
     check(t.family, kFamilies, document.family);
     check(t.order, kOrders, document.order);
     check(t.method, kMethods, document.method);
 }
 
-void editDocumentWith(const TabControls& t, QObject& context,
-                      std::function<TabDocument&()> document) {
-    const auto text = [&](QLineEdit* edit, auto field) {
+void editDocumentWith(const TabControls& t, QObject& context, TabFeed& feed) {
+    const TopologyKind topology = t.names->topology;
+    forEachField(t, [&](QLineEdit* edit, auto field, const std::string& name) {
         QObject::connect(edit, &QLineEdit::textChanged, &context,
-                         [document, field](const QString& typed) {
-                             field(document().fields) = typed.toStdString();
+                         [&feed, topology, field, name](const QString& typed) {
+                             TabEdit change{name};
+                             change.fields = feed.document(topology).fields;
+                             field(*change.fields) = typed.toStdString();
+                             feed.edit(topology, std::move(change), Typing::Yes);
                          });
-    };
-    text(t.fc, [](FieldTexts& f) -> std::string& { return f.fc; });
-    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-        text(t.first[stage], [stage](FieldTexts& f) -> std::string& { return f.first[stage]; });
-        text(t.second[stage], [stage](FieldTexts& f) -> std::string& { return f.second[stage]; });
-    }
-    const auto choice = [&](const auto& radios, const auto& values, auto member) {
+        QObject::connect(edit, &QLineEdit::editingFinished, &context,
+                         [&feed, topology] { feed.endTyping(topology); });
+    });
+    const auto choice = [&](const auto& radios, const auto& values, auto slot, const char* name) {
         for (std::size_t i = 0; i < radios.size(); ++i) {
             QObject::connect(radios[i], &QRadioButton::toggled, &context,
-                             [document, member, value = values[i]](bool checked) {
-                                 if (checked)
-                                     document().*member = value;
+                             [&feed, topology, slot, name, value = values[i]](bool checked) {
+                                 if (checked) {
+                                     TabEdit change{name};
+                                     change.*slot = value;
+                                     feed.edit(topology, std::move(change));
+                                 }
                              });
         }
     };
-    choice(t.family, kFamilies, &TabDocument::family);
-    choice(t.order, kOrders, &TabDocument::order);
-    choice(t.method, kMethods, &TabDocument::method);
+    choice(t.family, kFamilies, &TabEdit::family, "Family");
+    choice(t.order, kOrders, &TabEdit::order, "Order");
+    choice(t.method, kMethods, &TabEdit::method, "Method");
 }
 
-void clearFields(const TabControls& t) {
-    t.fc->setText("0");
-    for (std::size_t stage = 0; stage < kMaxStages; ++stage) {
-        t.first[stage]->setText("0");
-        t.second[stage]->setText("0");
-    }
+void clearFields(const TabControls& t, TabFeed& feed) {
+    TabEdit change{"AC"};
+    change.fields = FieldTexts{};  // every text "0"
+    feed.edit(t.names->topology, std::move(change));
 }
 
 }  // namespace tessaron

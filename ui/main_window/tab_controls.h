@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 
 #include "document/tab_document.h"
 #include "engine/coefficient_tables.h"
 #include "engine/request_reader.h"
+#include "ui/tab_feed/tab_feed.h"
 
 class QCustomPlot;
 class QLineEdit;
@@ -40,16 +40,18 @@ struct TabControls {
 
 TabControls findTabControls(const QWidget& form, const FormTab& names);
 
-// The document's fields and choices on the tab's controls.
-void showDocument(const TabControls& tab, TabDocument document);
+// The document's fields and choices on the tab's controls; a field that
+// already holds its text is left alone, so that one being typed keeps its
+// cursor.
+void showDocument(const TabControls& tab, const TabDocument& document);
 
-// Every edit of the tab's fields and every choice of its radio buttons,
-// whoever makes it, written to the document `document` returns, under
-// `context`'s lifetime.
-void editDocumentWith(const TabControls& tab, QObject& context,
-                      std::function<TabDocument&()> document);
+// Every text typed into the tab's fields and every choice of its radio
+// buttons, whoever makes it, an edit of the tab's document through `feed`,
+// under `context`'s lifetime. A field's keystrokes are one step of undo
+// until it is left.
+void editDocumentWith(const TabControls& tab, QObject& context, TabFeed& feed);
 
-// "AC": every field of the tab back to "0".
-void clearFields(const TabControls& tab);
+// "AC": every field of the tab back to "0", as one edit.
+void clearFields(const TabControls& tab, TabFeed& feed);
 
 }  // namespace tessaron

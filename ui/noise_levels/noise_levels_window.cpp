@@ -26,6 +26,7 @@
 #include "ui/noise_levels/part_group.h"
 #include "ui/tab_feed/follow_tab.h"
 #include "ui/tab_feed/tab_feed.h"
+#include "ui/tab_feed/undo_actions.h"
 
 namespace tessaron {
 namespace {
@@ -109,17 +110,23 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
     part_ = new PartGroup(*this, store,
                           [this] { return opAmpPartOf(feed_.document(topology_).circuit); });
     part_->setVisible(hasOpAmp(topology));
-    connect(part_, &PartGroup::edited, this, [this] {
-        CircuitDocument& circuit = feed_.editDocument(topology_).circuit;
-        useOpAmpPart(circuit, part_->part(opAmpPartOf(circuit)));
-        refresh();
-    });
-    // A part picked replaces the open loop too, which the Build window shows:
-    // the whole document is handed over, as when a design is opened.
+    connect(part_, &PartGroup::edited, this,
+            [this](const QString& what, const auto& apply, bool typing) {
+                TabEdit edit{what.toStdString()};
+                edit.circuit = feed_.document(topology_).circuit;
+                OpAmpPartTexts part = opAmpPartOf(*edit.circuit);
+                apply(part);
+                useOpAmpPart(*edit.circuit, part);
+                feed_.edit(topology_, std::move(edit), typing ? Typing::Yes : Typing::No);
+            });
+    connect(part_, &PartGroup::typingEnded, this, [this] { feed_.endTyping(topology_); });
+    // A part picked replaces the open loop too, which the Build window shows.
     connect(part_, &PartGroup::picked, this, [this](const OpAmpPartTexts& picked) {
-        TabDocument document = feed_.document(topology_);
-        useOpAmpPart(document.circuit, picked);
-        feed_.replaceDocument(topology_, document);
+        TabEdit edit{"Pick " + picked.name};
+        edit.circuit = feed_.document(topology_).circuit;
+        useOpAmpPart(*edit.circuit, picked);
+        feed_.endTyping(topology_);
+        feed_.edit(topology_, std::move(edit));
     });
 
     auto* benchGroup = new QGroupBox(QStringLiteral("Bench"), this);
@@ -140,7 +147,13 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
         grid->addWidget(new QLabel(QString::fromUtf8(look.label), benchGroup), row, 0);
         grid->addWidget(edit, row, 1);
         grid->addWidget(problem, row, 2);
-        connect(edit, &QLineEdit::textChanged, this, &NoiseLevelsWindow::fieldsEdited);
+        connect(edit, &QLineEdit::textChanged, this, [this, f](const QString& typed) {
+            TabEdit typedIn{kFieldLooks[indexOf(f)].label};
+            typedIn.bench = feed_.document(topology_).bench;
+            (*typedIn.bench).*kFieldLooks[indexOf(f)].text = typed.toStdString();
+            feed_.edit(topology_, std::move(typedIn), Typing::Yes);
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { feed_.endTyping(topology_); });
     }
     grid->setColumnStretch(2, 1);
 
@@ -206,12 +219,18 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
     addSaveItems();
 
     followTab(feed, topology, *this, [this] { refresh(); });
-    connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
-        if (replaced == topology_) {
-            showDocument();
-            refresh();
-        }
-    });
+    // Whoever changed the part or the fields, this window or another, an
+    // undo or a design opened: shown and studied at once.
+    connect(&feed, &TabFeed::documentChanged, this,
+            [this](TopologyKind changed, DocumentParts parts) {
+                if (changed == topology_ &&
+                    (parts.has(DocumentPart::Circuit) || parts.has(DocumentPart::Bench) ||
+                     parts.has(DocumentPart::Build))) {
+                    showDocument();
+                    refresh();
+                }
+            });
+    undoActions_ = addUndoActions(*this, feed.undoStack(topology));
     showDocument();
     refresh();
 }
@@ -230,23 +249,13 @@ QString NoiseLevelsWindow::summary() const {
 
 void NoiseLevelsWindow::showDocument() {
     const TabDocument& document = feed_.document(topology_);
-    showing_ = true;
     for (const BenchField f : kBenchFields) {
-        field(f).setText(qText(document.bench.*kFieldLooks[indexOf(f)].text));
+        const QString text = qText(document.bench.*kFieldLooks[indexOf(f)].text);
+        if (field(f).text() != text) {
+            field(f).setText(text);
+        }
     }
-    showing_ = false;
     part_->showPart(opAmpPartOf(document.circuit));
-}
-
-void NoiseLevelsWindow::fieldsEdited() {
-    if (showing_) {
-        return;
-    }
-    BenchTexts& texts = feed_.editDocument(topology_).bench;
-    for (const BenchField f : kBenchFields) {
-        texts.*kFieldLooks[indexOf(f)].text = field(f).text().toStdString();
-    }
-    refresh();
 }
 
 void NoiseLevelsWindow::refresh() {

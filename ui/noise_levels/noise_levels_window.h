@@ -9,6 +9,7 @@
 #include "engine/topologies.h"
 #include "studies/views/bench_study.h"
 #include "ui/files/result_saver.h"
+#include "ui/tab_feed/undo_actions.h"
 
 class QCustomPlot;
 class QLabel;
@@ -60,7 +61,6 @@ class NoiseLevelsWindow : public QWidget {
 
   private:
     void showDocument();
-    void fieldsEdited();
     void showStudy();
     void addSaveItems();
     QString fileStem(const char* part) const;
@@ -78,7 +78,7 @@ class NoiseLevelsWindow : public QWidget {
     QTableWidget* margins_;
     QTableWidget* shares_;
     BenchStudy study_;
-    bool showing_ = false;
+    UndoActions undoActions_{};
 };
 
 }  // namespace tessaron

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/files/opamp_library_store.h"
 
@@ -61,11 +62,16 @@ PartGroup::PartGroup(QWidget& parent, OpAmpLibraryStore& store,
         layout->addWidget(edit, row, 1);
         layout->addWidget(problem, row, 2);
         figures_.push_back({edit, problem});
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (!showing_) {
-                Q_EMIT edited();
-            }
-        });
+        connect(
+            edit, &QLineEdit::textChanged, this,
+            [this, what = QString::fromUtf8(f.label.data(), static_cast<qsizetype>(f.label.size())),
+             text = f.text](const QString& typed) {
+                Q_EMIT edited(
+                    what,
+                    [text, typed](OpAmpPartTexts& p) { p.figures.*text = typed.toStdString(); },
+                    true);
+            });
+        connect(edit, &QLineEdit::editingFinished, this, &PartGroup::typingEnded);
     }
     swingProblem_ = problemLabel(*this, QStringLiteral("SwingProblem"));
     saveProblem_ = problemLabel(*this, QStringLiteral("SaveProblem"));
@@ -74,12 +80,16 @@ PartGroup::PartGroup(QWidget& parent, OpAmpLibraryStore& store,
     layout->addWidget(swingProblem_, layout->rowCount(), 0, 1, 3);
     layout->addWidget(saveProblem_, layout->rowCount(), 0, 1, 3);
     layout->setColumnStretch(2, 1);
+    connect(name_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        Q_EMIT edited(
+            "Part Name", [typed](OpAmpPartTexts& p) { p.name = typed.toStdString(); }, true);
+    });
+    connect(source_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        Q_EMIT edited(
+            "Part Source", [typed](OpAmpPartTexts& p) { p.source = typed.toStdString(); }, true);
+    });
     for (QLineEdit* edit : {name_, source_}) {
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (!showing_) {
-                Q_EMIT edited();
-            }
-        });
+        connect(edit, &QLineEdit::editingFinished, this, &PartGroup::typingEnded);
     }
     connect(save, &QPushButton::clicked, this, &PartGroup::savePart);
     connect(picker_, &QComboBox::activated, this, [this](int index) {
@@ -106,14 +116,24 @@ void PartGroup::fillPicker() {
 }
 
 void PartGroup::showPart(const OpAmpPartTexts& part) {
-    showing_ = true;
-    name_->setText(QString::fromStdString(part.name));
-    source_->setText(QString::fromStdString(part.source));
+    const auto show = [](QLineEdit& edit, const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        if (edit.text() != shown) {
+            edit.setText(shown);
+        }
+    };
+    show(*name_, part.name);
+    show(*source_, part.source);
     const auto fields = opAmpFigureFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        figures_[i].edit->setText(QString::fromStdString(part.figures.*fields[i].text));
+        show(*figures_[i].edit, part.figures.*fields[i].text);
     }
-    showing_ = false;
+    // The list names the part where it offers one of that name.
+    const auto offered = std::find_if(offered_.begin(), offered_.end(),
+                                      [&](const OpAmpPartTexts& o) { return o.name == part.name; });
+    picker_->setCurrentIndex(offered == offered_.end() || part.name.empty()
+                                 ? 0
+                                 : 1 + static_cast<int>(offered - offered_.begin()));
 }
 
 OpAmpPartTexts PartGroup::part(const OpAmpPartTexts& beyond) const {

@@ -27,7 +27,8 @@ class PartGroup : public QGroupBox {
     // "Save Part" keeps `current`, the tab's whole part as it stands.
     PartGroup(QWidget& parent, OpAmpLibraryStore& store, std::function<OpAmpPartTexts()> current);
 
-    // Shows the part's texts without signalling an edit.
+    // Shows the part's texts where a field does not hold them already, and
+    // its name in the list where the list offers it.
     void showPart(const OpAmpPartTexts& part);
     // The texts as they stand beside `beyond`: name, source and figures
     // from the fields, the open loop as it was.
@@ -44,8 +45,11 @@ class PartGroup : public QGroupBox {
     void savePart();
 
   Q_SIGNALS:
-    // A field typed into.
-    void edited();
+    // The field named `what` was typed into: `apply` sets it in the part.
+    void edited(const QString& what, const std::function<void(tessaron::OpAmpPartTexts&)>& apply,
+                bool typing);
+    // A field was left or confirmed.
+    void typingEnded();
     // A part picked from the list: it replaces the tab's part, open loop and all.
     void picked(const tessaron::OpAmpPartTexts& part);
 
@@ -65,7 +69,6 @@ class PartGroup : public QGroupBox {
     QLabel* swingProblem_;
     QLabel* saveProblem_;
     std::vector<OpAmpPartTexts> offered_;
-    bool showing_ = false;
 };
 
 }  // namespace tessaron

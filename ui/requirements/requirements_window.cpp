@@ -20,6 +20,7 @@
 #include "ui/requirements/candidate_rows.h"
 #include "ui/requirements/fc_field_text.h"
 #include "ui/tab_feed/tab_feed.h"
+#include "ui/tab_feed/undo_actions.h"
 
 namespace tessaron {
 namespace {
@@ -87,7 +88,13 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
         fields->addWidget(new QLabel(QString::fromLatin1(look.label), this), row, 0);
         fields->addWidget(edit, row, 1);
         fields->addWidget(problems_[indexOf(f)], row, 2);
-        connect(edit, &QLineEdit::textChanged, this, &RequirementsWindow::recompute);
+        connect(edit, &QLineEdit::textChanged, this, [this, f](const QString& typed) {
+            TabEdit typedIn{kFieldLooks[indexOf(f)].label};
+            typedIn.requirements = feed_.document(topology_).requirements;
+            (*typedIn.requirements).*kFieldLooks[indexOf(f)].text = typed.toStdString();
+            feed_.edit(topology_, std::move(typedIn), Typing::Yes);
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { feed_.endTyping(topology_); });
     }
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("RequirementsMessage"));
@@ -132,15 +139,15 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
     layout->addLayout(top);
     layout->addWidget(table_, 1);
 
-    // A document opened is shown, and recomputed as if typed.
-    connect(&feed, &TabFeed::documentReplaced, this, [this](TopologyKind replaced) {
-        if (replaced == topology_) {
-            const RequirementTexts texts = feed_.document(topology_).requirements;
-            for (const RequirementField f : kRequirementFields) {
-                field(f).setText(QString::fromStdString(texts.*kFieldLooks[indexOf(f)].text));
-            }
-        }
-    });
+    // Whoever changed the requirements, shown and weighed at once.
+    connect(&feed, &TabFeed::documentChanged, this,
+            [this](TopologyKind changed, DocumentParts parts) {
+                if (changed == topology_ && parts.has(DocumentPart::Requirements)) {
+                    showDocument();
+                    recompute();
+                }
+            });
+    undoActions_ = addUndoActions(*this, feed.undoStack(topology));
     recompute();
 }
 
@@ -160,12 +167,18 @@ QPushButton* RequirementsWindow::useButton(int row) const {
     return tessaron::useButton(*table_, row);
 }
 
-void RequirementsWindow::recompute() {
-    RequirementTexts texts;
+void RequirementsWindow::showDocument() {
+    const RequirementTexts& texts = feed_.document(topology_).requirements;
     for (const RequirementField f : kRequirementFields) {
-        texts.*kFieldLooks[indexOf(f)].text = field(f).text().toStdString();
+        const QString text = QString::fromStdString(texts.*kFieldLooks[indexOf(f)].text);
+        if (field(f).text() != text) {
+            field(f).setText(text);
+        }
     }
-    feed_.editDocument(topology_).requirements = texts;
+}
+
+void RequirementsWindow::recompute() {
+    const RequirementTexts& texts = feed_.document(topology_).requirements;
     QString failure;
     try {
         study_ = studyRequirements(tables_, texts, feed_.decimalSeparator());

@@ -11,6 +11,7 @@
 #include "engine/topologies.h"
 #include "studies/requirements/requirements.h"
 #include "studies/requirements/requirements_study.h"
+#include "ui/tab_feed/undo_actions.h"
 
 class QCustomPlot;
 class QLabel;
@@ -51,7 +52,7 @@ class RequirementsWindow : public QWidget {
     // What the window says below the fields: why nothing is shown, or empty.
     QString message() const;
 
-    // Reads the fields as they stand and shows what follows from them.
+    // Studies the tab's requirements as they stand and shows what follows.
     void recompute();
 
   protected:
@@ -60,6 +61,7 @@ class RequirementsWindow : public QWidget {
 
   private:
     void use(std::size_t row) const;
+    void showDocument();
     void showStudy();
 
     const CoefficientTables& tables_;
@@ -72,6 +74,7 @@ class RequirementsWindow : public QWidget {
     QTableWidget* table_;
     QCustomPlot* chart_;
     RequirementsStudy study_;
+    UndoActions undoActions_{};
 };
 
 }  // namespace tessaron

@@ -5,35 +5,58 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "document/tab_document.h"
+#include "document/tab_edit.h"
 #include "engine/topologies.h"
 #include "ui/tab_feed/tab_design.h"
 
+class QUndoStack;
+
 namespace tessaron {
 
-// What the companion windows read of the main window's tabs: each tab's
-// design document as the user has it now, its last "Calc", the locale's
-// decimal separator the reports are written with, and a signal at the end of
-// every "Calc". The companions depend on this, never on the window itself.
+// Whether an edit is a field being typed: its keystrokes fold into one step
+// of the undo stack until the field is left or confirmed (endTyping).
+enum class Typing { No, Yes };
+
+// What the windows read of the main window's tabs and the one place a tab's
+// document changes: each tab's document as the user has it now, with the
+// undo stack of its edits, its last "Calc", the locale's decimal separator
+// the reports are written with, and signals when a document changes and
+// when a "Calc" ends. The windows depend on this, never on each other.
 class TabFeed : public QObject {
     Q_OBJECT
 
   public:
+    TabFeed();
+    ~TabFeed() override;
+
     // The tab's last "Calc", completed or stopped; null before its first.
     const TabDesign* lastDesign(TopologyKind topology) const;
     const std::string& decimalSeparator() const { return decimalSeparator_; }
     const TabDocument& document(TopologyKind topology) const { return documents_.of(topology); }
     const DesignDocument& documents() const { return documents_; }
 
-    // For the window and the companion windows, whose controls show and edit
-    // the documents.
-    TabDocument& editDocument(TopologyKind topology) { return documents_.of(topology); }
-    // The tab's whole document replaced (a design opened): the tab and its
-    // companion windows show it.
-    void replaceDocument(TopologyKind topology, const TabDocument& document);
+    // An edit of the user's: checked, applied, kept on the tab's undo stack,
+    // and every window that follows the tab told what changed
+    // (documentChanged) before this returns. An edit that changes nothing
+    // is dropped; one the document cannot take is refused (editRefused), and
+    // the windows show the document as it stands.
+    void edit(TopologyKind topology, TabEdit edit, Typing typing = Typing::No);
+    // The field being typed was left or confirmed: the next keystroke starts
+    // a step of its own.
+    void endTyping(TopologyKind topology);
+    // A design opened: every tab's editable groups replaced, one step of its
+    // undo stack each.
+    void open(const DesignDocument& documents);
+    // The documents the program starts with (what it kept between starts),
+    // before any window shows them: not an edit, and not undone.
+    void startWith(const DesignDocument& documents);
+    // Whether the tab's last "Calc" completed: the "Calc"'s to say, not undone.
+    void setCalculated(TopologyKind topology, bool calculated);
+    QUndoStack& undoStack(TopologyKind topology) const;
 
     // For the window: a "Calc" of the tab starts and is recorded in the
     // returned record; it ends with finish(), after its error box if it stopped.
@@ -42,16 +65,29 @@ class TabFeed : public QObject {
     void setDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 
   Q_SIGNALS:
-    // A "Calc" of the tab begins: what a companion still computes for the
+    // A "Calc" of the tab begins: what a window still computes for the
     // last design is of no use any more.
     void designStarting(tessaron::TopologyKind topology);
     void designFinished(tessaron::TopologyKind topology);
-    void documentReplaced(tessaron::TopologyKind topology);
+    // The tab's document changed in `parts`, by an edit, its undo or redo,
+    // a design opened, or a "Calc".
+    void documentChanged(tessaron::TopologyKind topology, tessaron::DocumentParts parts);
+    // An edit was refused, and why.
+    void editRefused(tessaron::TopologyKind topology, const QString& why);
 
   private:
+    class EditCommand;
+    // Applies `edit` by swapping it in (see swapEdit) and says what changed.
+    void swapIn(TopologyKind topology, TabEdit& edit);
+
     DesignDocument documents_;
+    std::array<std::unique_ptr<QUndoStack>, Topologies::size> undoStacks_;
+    // Counts the fields left: keystrokes fold only within one typing.
+    std::array<unsigned, Topologies::size> typings_{};
     std::array<std::optional<TabDesign>, Topologies::size> designs_;
     std::string decimalSeparator_ = ".";
 };
 
 }  // namespace tessaron
+
+Q_DECLARE_METATYPE(tessaron::DocumentParts)

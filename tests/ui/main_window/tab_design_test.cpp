@@ -108,6 +108,8 @@ TEST_F(TabDesignTest, AStoppedCalcPublishesItsReasonAfterTheErrorBox) {
     }
 }
 
+// A document opened is shown on its tab, and calculate() calculates it as
+// a "Calc" click would.
 TEST_F(TabDesignTest, ADocumentGivenToATabIsShownAndCalculated) {
     EXPECT_EQ(window->feed().documents(), DesignDocument{});
     for (const CalcCase& c : kCases) {
@@ -120,7 +122,10 @@ TEST_F(TabDesignTest, ADocumentGivenToATabIsShownAndCalculated) {
         document.order = 2 << c.orderIndex;
         document.method = static_cast<int>(c.methodIndex) + 1;
 
-        window->calculateDocument(c.topology, document);
+        DesignDocument documents = window->feed().documents();
+        documents.of(c.topology) = document;
+        window->showDocuments(documents);
+        window->calculate(c.topology);
 
         const FormTab& t = formTab(c.topology);
         EXPECT_EQ(edit(t.fc).text(), "2000");

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/polynomial_roots.h"
 #include "mathlib/fp_guard.h"
 #include "studies/circuit/nodal_analysis.h"
 #include "studies/responses/design_biquads.h"
-#include "engine/polynomial_roots.h"
 #include "studies/values/standard_value.h"
 
 namespace tessaron {

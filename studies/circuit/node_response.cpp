@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/polynomial_roots.h"
 #include "mathlib/fp_guard.h"
 #include "studies/circuit/nodal_analysis.h"
-#include "engine/polynomial_roots.h"
 
 namespace tessaron {
 

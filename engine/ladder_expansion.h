@@ -17,18 +17,6 @@ struct ExpandedLadder {
     Extended loadResistance = 0;
 };
 
-// Where the continued fraction begins: it keeps its digits when the
-// reflection's zeros lie in the right half-plane and loses them fast when they
-// lie in the left (a Butterworth of order 12 into RL/RS = 10 comes out 6 % off
-// from the source, 1e-17 from the load), and with them all at 0 or on the jw
-// axis it loses them more slowly (1e-9 at order 12 between equal
-// terminations, 2e-14 from both ends).
-enum class ExpansionStart {
-    Source,
-    Load,      // the reflection there, -F(-s) / D(s), has F's zeros mirrored
-    BothEnds,  // half the arms from each end; a prototype with zeros from the source
-};
-
 // The ladder whose input reflection is F / D, with a source of 1 ohm: the
 // input impedance Zin = (D + F) / (D - F) expanded as a continued fraction.
 // Each zero of the transmission at +-j wz is made first, by zero shifting: the
@@ -40,9 +28,16 @@ enum class ExpansionStart {
 // tried in every order, the highest first, until one gives only positive
 // elements; nothing when none does. F's leading coefficient, +1 or -1, says
 // whether a series inductor or a shunt capacitor meets the source.
-std::optional<ExpandedLadder> expandedLadder(const RealPolynomial& denominator,
-                                             const RealPolynomial& reflection,
+//
+// The continued fraction keeps its digits when the reflection's zeros lie in
+// the right half-plane and can lose them when they lie in the left (a
+// Linkwitz-Riley of order 12 into RL/RS = 10 comes out 6e-4 off from the
+// source, 1e-14 from the load, even in Wide), so with `fromTheLoad` the ladder
+// is expanded from its load, where the reflection -F(-s) / D(s) has F's zeros
+// mirrored, and turned round.
+std::optional<ExpandedLadder> expandedLadder(const RootedPolynomial& denominator,
+                                             const RootedPolynomial& reflection,
                                              std::span<const Extended> zeroFrequencies,
-                                             ExpansionStart start);
+                                             bool fromTheLoad);
 
 }  // namespace tessaron

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ladder_expansion.h"
+#include "engine/ladder_reflection.h"
 #include "engine/ladder_transmission.h"
 #include "mathlib/fp_guard.h"
 #include "mathlib/math_errors.h"
@@ -52,7 +53,7 @@ std::variant<Ladder, LadderRefusal> synthesised(const Prototype& prototype,
                                                 const PrototypeTransmission& transmission,
                                                 Extended ratio, LadderForm form) {
     const std::variant<Reflection, ReflectionFailure> reflection =
-        reflectionNumerator(prototype, transmission, ratio, form);
+        reflectionOf(prototype, transmission, ratio, form);
     if (const auto* failure = std::get_if<ReflectionFailure>(&reflection)) {
         if (*failure == ReflectionFailure::LoadOnTheOtherSide) {
             const Extended mirror = fp::checked(1 / ratio);
@@ -66,11 +67,9 @@ std::variant<Ladder, LadderRefusal> synthesised(const Prototype& prototype,
         return refusal("", "The ladder's reflection zeros could not be found to precision.");
     }
     const Reflection& f = std::get<Reflection>(reflection);
-    const ExpansionStart start = f.zeros == ReflectionZeros::LeftHalf    ? ExpansionStart::Load
-                                 : f.zeros == ReflectionZeros::RightHalf ? ExpansionStart::Source
-                                                                         : ExpansionStart::BothEnds;
     const std::optional<ExpandedLadder> expanded =
-        expandedLadder(transmission.denominator, f.numerator, prototype.zeroFrequencies, start);
+        expandedLadder(f.denominator, f.numerator, prototype.zeroFrequencies,
+                       f.zeros == ReflectionZeros::LeftHalf);
     if (!expanded) {
         if (!prototype.zeroFrequencies.empty()) {
             return refusal("family", "The prototype's zeros cannot be made by a ladder " +

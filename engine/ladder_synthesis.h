@@ -35,9 +35,10 @@ struct LadderRefusal {
 // that builds in this form offered; and a ratio within a part in 10^6 of one
 // of them builds the ladder of that ratio exactly (whose load says so).
 // Darlington's synthesis, in extended precision inside an fp::Guard: the
-// reflection F / D from |S21|^2 (ladder_transmission.h), then the continued
+// reflection F / D from |S21|^2 (ladder_reflection.h), then the continued
 // fraction of the input impedance with the prototype's zeros made by zero
-// shifting (ladder_expansion.h). Refuses, with the field to change:
+// shifting (ladder_expansion.h), both where they need it in twice extended
+// precision (wide.h). Refuses, with the field to change:
 //   - a ratio that is not a positive finite number ("load");
 //   - a ratio between the two limits above ("load");
 //   - a ratio on the wrong side of 1 for the form: an even-order ladder of a
@@ -48,7 +49,10 @@ struct LadderRefusal {
 //   - a prototype with as many zeros as poles ("order"), with poles off the
 //     left half-plane or zeros off the jw axis ("family");
 //   - zeros that no order of zero shifting makes with positive elements
-//     ("family").
+//     ("family");
+// and, naming no field, a prototype whose ladder does not settle to
+// precision (an elliptic of order 11 whose stop band begins 0.1 % above its
+// pass band), rather than a ladder that would not meet it.
 std::variant<Ladder, LadderRefusal> synthesiseLadder(const Prototype& prototype,
                                                      const LadderRequest& request);
 

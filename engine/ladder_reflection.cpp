@@ -133,9 +133,9 @@ std::optional<RootedPolynomial> consistentDenominator(const Prototype& prototype
         const WideComplex root = principalRoot(y);
         // F's roots were settled from the prototype's D: its poles move no
         // more than they did, unless a root was not settled rightly.
-        if (!(std::abs(std::complex<Extended>(rounded(-root.re), std::fabs(rounded(root.im))) -
-                       std::complex<Extended>(pole.real(), std::fabs(pole.imag()))) <=
-              kPoleDrift * std::abs(pole))) {
+        if (!(magnitude(std::complex<Extended>(rounded(-root.re), std::fabs(rounded(root.im))) -
+                        std::complex<Extended>(pole.real(), std::fabs(pole.imag()))) <=
+              kPoleDrift * magnitude(pole))) {
             return std::nullopt;
         }
         const WideComplex settled{

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/reflection_roots.h"
+#include "engine/wide.h"
 #include "mathlib/fp_guard.h"
 
 namespace tessaron {
@@ -74,7 +75,7 @@ std::optional<DcShare> dcShareOf(const Prototype& prototype, const RealPolynomia
         if (!isFinite(x)) {
             return std::nullopt;
         }
-        if (x.real() > 0 && std::fabs(x.imag()) <= kRealTolerance * std::abs(x)) {
+        if (x.real() > 0 && std::fabs(x.imag()) <= kRealTolerance * magnitude(x)) {
             peak = std::max(peak, relativeSquareAt(prototype, x.real()));
         }
     }

@@ -8,7 +8,9 @@
 #include <span>
 
 #include "engine/polynomial_roots.h"
+#include "engine/wide.h"
 #include "mathlib/fp_guard.h"
+#include "mathlib/x87_instructions.h"
 
 namespace tessaron {
 namespace {
@@ -76,7 +78,8 @@ class ReflectionSquare {
         const Term zeros = productOf(zeroSquares_, y, 1);
         // scale N^2 and its derivative 2 scale N N'.
         const Complex zerosSquared = scale_ * zeros.value * zeros.value;
-        const Extended factorTerms = fp::checkedX87(std::abs(poles.value) + std::abs(zerosSquared));
+        const Extended factorTerms =
+            fp::checkedX87(magnitude(poles.value) + magnitude(zerosSquared));
         const Extended coefficientTerms = coefficientTermsAt(y);
         if (factorTerms < coefficientTerms) {
             const Complex zerosSlope = 2 * scale_ * zeros.value * zeros.slope;
@@ -112,7 +115,7 @@ class ReflectionSquare {
         }
         return checked(value);
     }
-    Extended coefficientTermsAt(Complex y) const { return valueAt(termSizes_, std::abs(y)); }
+    Extended coefficientTermsAt(Complex y) const { return valueAt(termSizes_, magnitude(y)); }
     static Complex checked(Complex z) {
         return {fp::checkedX87(z.real()), fp::checkedX87(z.imag())};
     }
@@ -137,7 +140,7 @@ Complex simpleRootNear(const ReflectionSquare& square, Complex y) {
             next = next.real();
         }
         const ReflectionSquare::Value there = square.at(next);
-        if (!(std::abs(there.value) < std::abs(at.value))) {
+        if (!(magnitude(there.value) < magnitude(at.value))) {
             break;
         }
         y = next;
@@ -185,7 +188,7 @@ std::optional<ReflectionRoots> sortedRoots(const ReflectionSquare& square) {
         if (!isFinite(y)) {
             return std::nullopt;
         }
-        if (y.real() < 0 && std::fabs(y.imag()) <= kAxisTolerance * std::abs(y)) {
+        if (y.real() < 0 && std::fabs(y.imag()) <= kAxisTolerance * magnitude(y)) {
             nearAxis.push_back(y);
         } else if (y.imag() >= 0) {
             roots.others.push_back(simpleRootNear(square, y));
@@ -203,7 +206,7 @@ std::optional<ReflectionRoots> sortedRoots(const ReflectionSquare& square) {
     for (std::size_t i = 0; i < nearAxis.size(); i += 2) {
         const Complex a = nearAxis[i];
         const Complex b = nearAxis[i + 1];
-        if (std::abs(a - b) > 2 * kAxisTolerance * std::abs(a)) {
+        if (magnitude(a - b) > 2 * kAxisTolerance * magnitude(a)) {
             return std::nullopt;
         }
         const Extended y = doubleRootNear(square, (a.real() + b.real()) / 2);
@@ -213,9 +216,15 @@ std::optional<ReflectionRoots> sortedRoots(const ReflectionSquare& square) {
         } else if (b.imag() > 0) {
             roots.others.push_back(simpleRootNear(square, b));
         } else {
-            // Two real roots with F(s) F(-s) above 0 between them: it would
-            // be negative beside them, on the jw axis.
-            return std::nullopt;
+            // Found as two real roots, which F(s) F(-s) above 0 between them
+            // cannot have (it would be negative beside them, on the jw axis):
+            // a pair y +- j d, with F F* = value + curvature d^2 / 2 there.
+            const Extended bend = square.curvatureAt(y);
+            if (!(bend > 0)) {
+                return std::nullopt;
+            }
+            const Extended offset = fp::checkedX87(x87::sqrt(2 * at.value.real() / bend));
+            roots.others.push_back(simpleRootNear(square, {y, offset}));
         }
     }
     return roots;
@@ -224,11 +233,36 @@ std::optional<ReflectionRoots> sortedRoots(const ReflectionSquare& square) {
 }  // namespace
 
 std::vector<Complex> rootsOf(const RealPolynomial& p) {
-    if (degreeOf(p) < 1) {
+    const int degree = degreeOf(p);
+    if (degree < 1) {
         return {};
     }
-    return fp::libraryArithmetic(
-        [&] { return polynomialRoots(std::span<const Extended>(p.data(), p.size())); });
+    // Roots far below 1 (or above) with the powers between them cancelled,
+    // as between terminations within 1e-10 of each other, leave a companion
+    // matrix so near nilpotent that its eigenvalues miss them by the
+    // rounding's root; in z = y / scale, the geometric mean of the roots'
+    // sizes, they lie about 1.
+    RealPolynomial scaled(p.begin(), p.begin() + degree + 1);
+    Extended scale = 1;
+    if (scaled.front() != 0) {
+        scale = fp::libraryArithmetic([&] {
+            return std::pow(std::fabs(scaled.front() / scaled.back()), Extended{1} / degree);
+        });
+        if (!std::isfinite(scale) || !(scale > 0)) {
+            return {};
+        }
+        Extended power = 1;
+        for (Extended& c : scaled) {
+            c = fp::checkedX87(c * power);
+            power = fp::checkedX87(power * scale);
+        }
+    }
+    std::vector<Complex> roots = fp::libraryArithmetic(
+        [&] { return polynomialRoots(std::span<const Extended>(scaled.data(), scaled.size())); });
+    for (Complex& root : roots) {
+        root = {fp::checkedX87(root.real() * scale), fp::checkedX87(root.imag() * scale)};
+    }
+    return roots;
 }
 
 std::optional<ReflectionRoots> reflectionRoots(const Prototype& prototype, Extended scale,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <complex>
 
 #include "mathlib/extended.h"
 #include "mathlib/x87_instructions.h"
@@ -144,9 +145,14 @@ inline WideComplex operator/(WideComplex a, WideComplex b) {
     return {(a.re * b.re + a.im * b.im) / size, (a.im * b.re - a.re * b.im) / size};
 }
 
-// |z| to extended precision, for comparing sizes.
+// |z| to extended precision, for comparing sizes; on the x87 alone, where
+// std::abs would call the C library's hypotl.
 inline Extended magnitude(WideComplex z) {
     return x87::sqrt(z.re.hi * z.re.hi + z.im.hi * z.im.hi);
+}
+
+inline Extended magnitude(std::complex<Extended> z) {
+    return x87::sqrt(z.real() * z.real() + z.imag() * z.imag());
 }
 
 // The root with the real part not below 0.

@@ -203,7 +203,7 @@ std::vector<Family> families() {
 // what builds passes K |H / H(0)|^2 from its own chain matrices; what is
 // refused is refused for its reason, with a ratio that builds.
 TEST(LadderSynthesis, EveryLadderPassesWhatItsPrototypeAsks) {
-    const long double ratios[] = {1, 1.0001L, 2, 0.5L, 10, 0.1L};
+    const long double ratios[] = {1, 1 + 1e-10L, 1.0001L, 2, 0.5L, 10, 0.1L};
     for (const Family& family : families()) {
         for (int order = 1; order <= 12; ++order) {
             const std::variant<Prototype, Finding> made = family.prototype(order);

@@ -35,6 +35,8 @@ enum class BesselNormalisation {
 enum class CutoffPoint {
     MinusThreeDb,
     PassBandEdge,  // where the loss first reaches the pass band's ripple
+    StopBandEdge,  // where the stop band's attenuation is first reached (elliptic and
+                   // inverse Chebyshev only; scipy's cheb2ap puts w = 1 there)
 };
 
 // The orders the design path builds.

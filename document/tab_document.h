@@ -35,7 +35,7 @@ struct TabDocument {
     BuildChoices build;
     CircuitDocument circuit = CircuitDocument::defaults();
     RequirementTexts requirements = initialRequirements();
-    BenchTexts bench;
+    BenchTexts bench = initialTexts(benchFields());
 
     bool operator==(const TabDocument&) const = default;
 };

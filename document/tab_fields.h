@@ -79,10 +79,9 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
             v.text(spec.field.key, tab.requirements.*spec.field.text);
         }
     });
-    v.optionalText("noise-temperature-c", tab.bench.temperature);
-    v.optionalText("noise-band-low", tab.bench.bandLow);
-    v.optionalText("noise-band-high", tab.bench.bandHigh);
-    v.optionalText("level-input-amplitude", tab.bench.inputAmplitude);
+    for (const TextField<BenchTexts>& field : benchFields()) {
+        v.optionalText(field.key, tab.bench.*field.text);
+    }
 }
 
 // Every field of a tab's document once, with its key in a design file and

@@ -3,6 +3,7 @@
 #include "studies/views/bench_study.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "studies/signals/noise_study.h"
@@ -26,14 +27,9 @@ std::string percentText(double fraction, std::string_view separator) {
 }
 
 // A field's value, its default where it is blank, or why not.
-struct Reading {
-    std::optional<double> value;
-    std::string problem;
-};
-
-Reading readField(std::string_view text, QuantityForm form, std::optional<double> blank,
-                  std::string_view what, std::string_view example, bool aboveZero,
-                  std::string_view separator) {
+FieldReading readField(std::string_view text, QuantityForm form, std::optional<double> blank,
+                       std::string_view what, std::string_view example, bool aboveZero,
+                       std::string_view separator) {
     if (trimmedBlanks(text).empty() && blank) {
         return {blank, {}};
     }
@@ -55,52 +51,88 @@ Reading readField(std::string_view text, QuantityForm form, std::optional<double
     return {q.value, {}};
 }
 
+FieldReading readTemperature(std::string_view text, std::string_view separator) {
+    FieldReading r = readField(text, kCelsiusForm, kRoomTemperatureCelsius, "temperature", "25 °C",
+                               false, separator);
+    if (r.value) {
+        if (auto problem = temperatureProblem(*r.value)) {
+            return {std::nullopt, *problem};
+        }
+    }
+    return r;
+}
+
+// Blank is the noise study's own end of the band: no value and no problem.
+FieldReading readBandLow(std::string_view text, std::string_view separator) {
+    return trimmedBlanks(text).empty() ? FieldReading{}
+                                       : readField(text, kFrequencyForm, std::nullopt,
+                                                   "band's low end", "20 Hz", true, separator);
+}
+
+FieldReading readBandHigh(std::string_view text, std::string_view separator) {
+    return trimmedBlanks(text).empty() ? FieldReading{}
+                                       : readField(text, kFrequencyForm, std::nullopt,
+                                                   "band's high end", "20 kHz", true, separator);
+}
+
+FieldReading readInputAmplitude(std::string_view text, std::string_view separator) {
+    return readField(text, kVoltForm, 1.0, "input amplitude", "1 V", true, separator);
+}
+
+using Field = TextField<BenchTexts>;
+constexpr std::array<Field, 4> kBenchFields{{
+    {"noise-temperature-c", "Temperature", "°C", "25", "25", &BenchTexts::temperature,
+     readTemperature},
+    {"noise-band-low", "Noise band from", "Hz", "chart's start", "", &BenchTexts::bandLow,
+     readBandLow},
+    {"noise-band-high", "Noise band to", "Hz", "10 fc", "", &BenchTexts::bandHigh, readBandHigh},
+    {"level-input-amplitude", "Input amplitude", "V peak", "1 V peak", "1",
+     &BenchTexts::inputAmplitude, readInputAmplitude},
+}};
+
+FieldReading read(std::string_view key, const BenchTexts& texts, std::string_view separator,
+                  std::vector<Finding>& findings) {
+    const Field& field = *fieldWithKey(std::span<const Field>(kBenchFields), key);
+    FieldReading r = field.read(texts.*field.text, separator);
+    if (!r.problem.empty()) {
+        findings.push_back(errorAbout(std::string(key), r.problem));
+    }
+    return r;
+}
+
 struct Fields {
-    Reading temperature;
+    FieldReading temperature;
     std::optional<NoiseBand> band;  // none: the noise study's own
     bool bandReads = true;
-    Reading amplitude;
+    FieldReading amplitude;
 };
 
 Fields readFields(const BenchTexts& texts, const BuiltCircuit& circuit, std::string_view separator,
-                  BenchTexts& problems) {
+                  std::vector<Finding>& findings) {
     Fields f;
-    f.temperature = readField(texts.temperature, kCelsiusForm, kRoomTemperatureCelsius,
-                              "temperature", "25 °C", false, separator);
-    if (f.temperature.value) {
-        if (auto problem = temperatureProblem(*f.temperature.value)) {
-            f.temperature = {std::nullopt, *problem};
-        }
-    }
-    problems.temperature = f.temperature.problem;
-
-    const Reading low = readField(texts.bandLow, kFrequencyForm, std::nullopt, "band's low end",
-                                  "20 Hz", true, separator);
-    const Reading high = readField(texts.bandHigh, kFrequencyForm, std::nullopt, "band's high end",
-                                   "20 kHz", true, separator);
-    const bool lowBlank = trimmedBlanks(texts.bandLow).empty();
-    const bool highBlank = trimmedBlanks(texts.bandHigh).empty();
-    problems.bandLow = lowBlank ? "" : low.problem;
-    problems.bandHigh = highBlank ? "" : high.problem;
-    f.bandReads = problems.bandLow.empty() && problems.bandHigh.empty();
-    if (f.bandReads && !(lowBlank && highBlank)) {
+    f.temperature = read("noise-temperature-c", texts, separator, findings);
+    const FieldReading low = read("noise-band-low", texts, separator, findings);
+    const FieldReading high = read("noise-band-high", texts, separator, findings);
+    f.bandReads = low.problem.empty() && high.problem.empty();
+    if (f.bandReads && (low.value || high.value)) {
         const auto lowest = std::ranges::min_element(circuit.frequencies);
         const NoiseBand band{low.value.value_or(lowest == circuit.frequencies.end() ? 0 : *lowest),
                              high.value.value_or(10 * circuit.cutoffHz)};
         if (!(band.highHz > band.lowHz)) {
-            std::string& problem = highBlank ? problems.bandLow : problems.bandHigh;
-            problem = highBlank ? "The band's low end must be below its high end, " +
-                                      figureText(band.highHz, "Hz", separator) + " (10 fc)."
-                                : "The band's high end must be above its low end, " +
-                                      figureText(band.lowHz, "Hz", separator) + ".";
+            findings.push_back(high.value
+                                   ? errorAbout("noise-band-high",
+                                                "The band's high end must be above its low end, " +
+                                                    figureText(band.lowHz, "Hz", separator) + ".")
+                                   : errorAbout("noise-band-low",
+                                                "The band's low end must be below its high end, " +
+                                                    figureText(band.highHz, "Hz", separator) +
+                                                    " (10 fc)."));
             f.bandReads = false;
         } else {
             f.band = band;
         }
     }
-    f.amplitude =
-        readField(texts.inputAmplitude, kVoltForm, 1.0, "input amplitude", "1 V", true, separator);
-    problems.inputAmplitude = f.amplitude.problem;
+    f.amplitude = read("level-input-amplitude", texts, separator, findings);
     return f;
 }
 
@@ -269,10 +301,14 @@ const NodeLevel* outputNode(const SignalLevelStudy& levels, int stage) {
 
 }  // namespace
 
+std::span<const TextField<BenchTexts>> benchFields() {
+    return kBenchFields;
+}
+
 BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
                       const OpAmpPartTexts& part, std::string_view separator) {
     BenchStudy s;
-    const Fields fields = readFields(texts, circuit, separator, s.fieldProblems);
+    const Fields fields = readFields(texts, circuit, separator, s.fieldFindings);
     OpAmpPartReading reading = readOpAmpPart(part, separator);
     s.partFindings = reading.findings;
     if (circuit.problem) {
@@ -339,10 +375,10 @@ std::variant<std::string, NetlistRefusal> benchNoiseNetlist(const BuiltCircuit& 
     if (circuit.problem) {
         return NetlistRefusal{*circuit.problem};
     }
-    BenchTexts problems;
-    const Fields fields = readFields(texts, circuit, separator, problems);
+    std::vector<Finding> findings;
+    const Fields fields = readFields(texts, circuit, separator, findings);
     if (!fields.temperature.value) {
-        return NetlistRefusal{problems.temperature};
+        return NetlistRefusal{findingAbout(findings, "noise-temperature-c")};
     }
     const OpAmpPartReading reading = readOpAmpPart(part, separator);
     return spiceNoiseNetlist(circuit.topology, circuit.values, circuit.model, reading.part.noise,

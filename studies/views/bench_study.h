@@ -15,19 +15,26 @@
 #include "studies/circuit/opamp_part_fields.h"
 #include "studies/circuit/spice_netlist.h"
 #include "studies/signals/signal_level.h"
+#include "studies/text/text_field.h"
 
 namespace tessaron {
 
 // The Noise and Levels window's own fields as typed; "" in a band field is
 // the noise study's default end of the band.
 struct BenchTexts {
-    std::string temperature = "25";    // °C
-    std::string bandLow;               // Hz
-    std::string bandHigh;              // Hz
-    std::string inputAmplitude = "1";  // V peak
+    std::string temperature;     // °C
+    std::string bandLow;         // Hz
+    std::string bandHigh;        // Hz
+    std::string inputAmplitude;  // V peak
 
     bool operator==(const BenchTexts&) const = default;
 };
+
+// The bench's fields, in the window's order: the temperature of the noise
+// (above absolute zero), the band it is summed over and the input amplitude
+// of the level study (above 0). A blank band end is the noise study's own,
+// a blank amplitude 1 V. Their texts start as initialTexts(benchFields()).
+std::span<const TextField<BenchTexts>> benchFields();
 
 // The circuit as the Build window builds it: its parts' values (every
 // stage's, in the order of partSpecs) and its model, the design's chart
@@ -71,8 +78,8 @@ inline constexpr std::array<std::string_view, 3> kShareHeader{"Source", "Output 
 // Everything the window shows for its fields, the part's texts and the
 // circuit as built. `message` says why there are no tables, or is empty.
 struct BenchStudy {
-    BenchTexts fieldProblems;           // beside each field, "" where it reads
-    std::vector<Finding> partFindings;  // of the part's figures, each about its key
+    std::vector<Finding> fieldFindings;  // of the bench's fields, each about its key
+    std::vector<Finding> partFindings;   // of the part's figures, each about its key
     std::string message;
 
     BenchCurve outputNoise;           // V/sqrt(Hz)

@@ -25,7 +25,7 @@ TEST_P(BenchE2e, CtrlShiftNShowsEveryOpAmpsChecksAndEscapeCloses) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(bench));
 
     retype(bench->part().field("slew-rate"), "13 V/us");
-    retype(bench->field(BenchField::InputAmplitude), "500 mV");
+    retype(bench->field("level-input-amplitude"), "500 mV");
     // The 8th-order design's four op-amps, four checks each, the slew rate's
     // judged.
     const QTableWidget& margins = bench->margins();
@@ -41,10 +41,10 @@ TEST_P(BenchE2e, CtrlShiftNShowsEveryOpAmpsChecksAndEscapeCloses) {
     // Escape, pressed where the window's focus is, closes it.
     bench->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(bench));
-    QTest::mouseClick(&bench->field(BenchField::Temperature), Qt::LeftButton);
+    QTest::mouseClick(&bench->field("noise-temperature-c"), Qt::LeftButton);
     // The X server hands the focus over in its own time.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QApplication::focusWidget() == &bench->field(BenchField::Temperature); }));
+        [&] { return QApplication::focusWidget() == &bench->field("noise-temperature-c"); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(bench->isVisible());
 }

@@ -58,9 +58,13 @@ void expectShowable(const BenchStudy& s) {
 }
 
 // Each field's problem, in the order of BenchTexts, as the study leaves them.
-std::vector<bool> problemFlags(const BenchTexts& p) {
-    return {!p.temperature.empty(), !p.bandLow.empty(), !p.bandHigh.empty(),
-            !p.inputAmplitude.empty()};
+// Which of the bench's fields, in their order, a finding is about.
+std::vector<bool> problemFlags(const std::vector<Finding>& findings) {
+    std::vector<bool> flags;
+    for (const TextField<BenchTexts>& field : benchFields()) {
+        flags.push_back(!findingAbout(findings, field.key).empty());
+    }
+    return flags;
 }
 
 TEST(BenchStudy, EachFieldSaysWhyItDoesNotRead) {
@@ -95,7 +99,7 @@ TEST(BenchStudy, EachFieldSaysWhyItDoesNotRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BenchStudy s = studyBench(built(design), c.texts, fullPart(), c.separator);
-        EXPECT_EQ(problemFlags(s.fieldProblems), c.problems);
+        EXPECT_EQ(problemFlags(s.fieldFindings), c.problems);
         // A field that does not read leaves out what needs it, not the rest.
         EXPECT_EQ(s.shares.empty(), c.problems[0] || c.problems[1] || c.problems[2]);
         EXPECT_EQ(s.margins.empty(), c.problems[3]);
@@ -116,7 +120,7 @@ TEST(BenchStudy, NothingIsComputedAtOrBelowAbsoluteZero) {
         BenchTexts texts;
         texts.temperature = temperature;
         const BenchStudy s = studyBench(built(design), texts, fullPart(), ".");
-        EXPECT_EQ(s.fieldProblems.temperature, aboveZero ? "" : problem);
+        EXPECT_EQ(findingAbout(s.fieldFindings, "noise-temperature-c"), aboveZero ? "" : problem);
         EXPECT_EQ(s.shares.empty(), !aboveZero);
         const auto netlist = benchNoiseNetlist(built(design), texts, fullPart(), ".");
         if (aboveZero) {

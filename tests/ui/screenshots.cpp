@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     Q_EMIT picker.activated(tl072);
     bench.part().field("output-headroom-positive").setText("1.5 V");
     bench.part().field("output-headroom-negative").setText("1.5 V");
-    bench.field(tessaron::BenchField::InputAmplitude).setText("12");
+    bench.field("level-input-amplitude").setText("12");
     if (!QTest::qWaitForWindowExposed(&bench) || !save(bench, output, "bench")) {
         return 1;
     }

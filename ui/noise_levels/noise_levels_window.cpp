@@ -36,29 +36,9 @@ constexpr int kChartWidth = 520;
 constexpr int kChartHeight = 240;
 constexpr int kFieldWidth = 110;
 
-// A field as the window shows it: its name, what it takes, the name tests
-// find it by, and its text (and its problem) in BenchTexts.
-struct FieldLook {
-    const char* label;
-    const char* placeholder;
-    const char* name;
-    std::string BenchTexts::*text;
-};
-
-// In the order of kBenchFields.
-const std::array<FieldLook, kBenchFields.size()> kFieldLooks{{
-    {"Temperature (°C)", "25", "Temperature", &BenchTexts::temperature},
-    {"Noise band from", "chart's start", "BandLow", &BenchTexts::bandLow},
-    {"Noise band to", "10 fc", "BandHigh", &BenchTexts::bandHigh},
-    {"Input amplitude", "1 V peak", "InputAmplitude", &BenchTexts::inputAmplitude},
-}};
-
-std::size_t indexOf(BenchField field) {
-    return static_cast<std::size_t>(field);
-}
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
+std::size_t indexOf(std::string_view key) {
+    const auto fields = benchFields();
+    return static_cast<std::size_t>(fieldWithKey(fields, key) - fields.data());
 }
 
 QTableWidget* newTable(QWidget& parent, const QString& name,
@@ -129,26 +109,26 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
 
     auto* benchGroup = new QGroupBox(QStringLiteral("Bench"), this);
     auto* grid = new QGridLayout(benchGroup);
-    for (const BenchField f : kBenchFields) {
-        const FieldLook& look = kFieldLooks[indexOf(f)];
+    for (int row = 0; const TextField<BenchTexts>& f : benchFields()) {
         auto* edit = new QLineEdit(benchGroup);
-        edit->setObjectName(QString::fromLatin1(look.name));
-        edit->setPlaceholderText(QString::fromUtf8(look.placeholder));
+        edit->setObjectName(qText(f.key));
+        edit->setPlaceholderText(qText(f.example));
         edit->setFixedWidth(kFieldWidth);
-        auto* problem = new QLabel(benchGroup);
-        problem->setObjectName(QString::fromLatin1(look.name) + "Problem");
-        problem->setWordWrap(true);
-        problem->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
-        fields_[indexOf(f)] = edit;
-        problems_[indexOf(f)] = problem;
-        const int row = static_cast<int>(indexOf(f));
-        grid->addWidget(new QLabel(QString::fromUtf8(look.label), benchGroup), row, 0);
+        auto* said = new QLabel(benchGroup);
+        said->setObjectName(qText(f.key) + "Said");
+        said->setWordWrap(true);
+        said->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
+        fields_.push_back(edit);
+        said_.push_back(said);
+        grid->addWidget(new QLabel(qText(f.label) + " (" + qText(f.unit) + ")", benchGroup), row,
+                        0);
         grid->addWidget(edit, row, 1);
-        grid->addWidget(problem, row, 2);
-        connect(edit, &QLineEdit::textChanged, this, [this, f](const QString& typed) {
-            TabEdit typedIn{kFieldLooks[indexOf(f)].label};
+        grid->addWidget(said, row, 2);
+        ++row;
+        connect(edit, &QLineEdit::textChanged, this, [this, &f](const QString& typed) {
+            TabEdit typedIn{std::string(f.label)};
             typedIn.bench = feed_.document(topology_).bench;
-            (*typedIn.bench).*kFieldLooks[indexOf(f)].text = typed.toStdString();
+            (*typedIn.bench).*f.text = typed.toStdString();
             feed_.edit(topology_, std::move(typedIn), Typing::Yes);
         });
         connect(edit, &QLineEdit::editingFinished, this, [this] { feed_.endTyping(topology_); });
@@ -235,12 +215,12 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
     refresh();
 }
 
-QLineEdit& NoiseLevelsWindow::field(BenchField f) const {
-    return *fields_[indexOf(f)];
+QLineEdit& NoiseLevelsWindow::field(std::string_view key) const {
+    return *fields_.at(indexOf(key));
 }
 
-QString NoiseLevelsWindow::problem(BenchField f) const {
-    return problems_[indexOf(f)]->text();
+QString NoiseLevelsWindow::said(std::string_view key) const {
+    return said_.at(indexOf(key))->text();
 }
 
 QString NoiseLevelsWindow::summary() const {
@@ -249,11 +229,12 @@ QString NoiseLevelsWindow::summary() const {
 
 void NoiseLevelsWindow::showDocument() {
     const TabDocument& document = feed_.document(topology_);
-    for (const BenchField f : kBenchFields) {
-        const QString text = qText(document.bench.*kFieldLooks[indexOf(f)].text);
-        if (field(f).text() != text) {
-            field(f).setText(text);
+    for (std::size_t i = 0; const TextField<BenchTexts>& f : benchFields()) {
+        const QString text = qText(document.bench.*f.text);
+        if (fields_[i]->text() != text) {
+            fields_[i]->setText(text);
         }
+        ++i;
     }
     part_->showPart(document.circuit.opAmp);
 }
@@ -267,8 +248,8 @@ void NoiseLevelsWindow::refresh() {
 }
 
 void NoiseLevelsWindow::showStudy() {
-    for (const BenchField f : kBenchFields) {
-        problems_[indexOf(f)]->setText(qText(study_.fieldProblems.*kFieldLooks[indexOf(f)].text));
+    for (std::size_t i = 0; const TextField<BenchTexts>& f : benchFields()) {
+        said_[i++]->setText(qText(findingAbout(study_.fieldFindings, f.key)));
     }
     part_->showFindings(study_.partFindings);
     message_->setText(qText(study_.message));

@@ -4,7 +4,8 @@
 
 #include <QString>
 #include <QWidget>
-#include <array>
+#include <string_view>
+#include <vector>
 
 #include "engine/topologies.h"
 #include "studies/views/bench_study.h"
@@ -22,11 +23,6 @@ class OpAmpLibraryStore;
 class PartGroup;
 class TabFeed;
 
-// The window's own fields, in the order of BenchTexts.
-enum class BenchField { Temperature, BandLow, BandHigh, InputAmplitude };
-inline constexpr std::array kBenchFields{BenchField::Temperature, BenchField::BandLow,
-                                         BenchField::BandHigh, BenchField::InputAmplitude};
-
 // "Noise and Levels": the noise of the tab's circuit as built and how far its
 // signal swings at each op-amp, with the op-amp part's figures picked or
 // typed. Shows studyBench for the tab's last design, recomputed on every
@@ -38,8 +34,10 @@ class NoiseLevelsWindow : public QWidget {
     NoiseLevelsWindow(TabFeed& feed, TopologyKind topology, const QString& tabCaption,
                       OpAmpLibraryStore& store, Saving saving, QWidget* parent = nullptr);
 
-    QLineEdit& field(BenchField field) const;
-    QString problem(BenchField field) const;
+    // The bench's field of `key` ("noise-temperature-c", see benchFields),
+    // and what is said beside it.
+    QLineEdit& field(std::string_view key) const;
+    QString said(std::string_view key) const;
     PartGroup& part() const { return *part_; }
     QTableWidget& margins() const { return *margins_; }
     QTableWidget& shares() const { return *shares_; }
@@ -69,8 +67,8 @@ class NoiseLevelsWindow : public QWidget {
     TopologyKind topology_;
     Saving saving_;
     PartGroup* part_;
-    std::array<QLineEdit*, kBenchFields.size()> fields_{};
-    std::array<QLabel*, kBenchFields.size()> problems_{};
+    std::vector<QLineEdit*> fields_;  // in the order of benchFields()
+    std::vector<QLabel*> said_;
     QLabel* message_;
     QLabel* summary_;
     QCustomPlot* noiseChart_;

@@ -88,9 +88,9 @@ TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
     const FormTab& t = formTab(kindOf<MultipleFeedback>);
     calc(t);
     NoiseLevelsWindow& bench = window->companions().showBench(t.topology);
-    bench.field(BenchField::Temperature).setText("-300");
+    bench.field("noise-temperature-c").setText("-300");
     EXPECT_EQ(document(t).bench.temperature, "-300");
-    EXPECT_FALSE(bench.problem(BenchField::Temperature).isEmpty());
+    EXPECT_FALSE(bench.said("noise-temperature-c").isEmpty());
     EXPECT_EQ(bench.shares().rowCount(), 0);
 
     bench.part().field("slew-rate").setText("fast");
@@ -107,7 +107,7 @@ TEST_F(BenchCompanion, ItsFieldsAreTheTabsDocument) {
     file.write(QByteArray::fromStdString(designFileText(opened)));
     file.close();
     ASSERT_TRUE(window->openDesignFile(file.fileName()));
-    EXPECT_EQ(bench.field(BenchField::InputAmplitude).text(), "250 mV");
+    EXPECT_EQ(bench.field("level-input-amplitude").text(), "250 mV");
     EXPECT_EQ(bench.part().field("slew-rate").text(), "13");
     EXPECT_TRUE(bench.part().said("slew-rate").isEmpty());
 }

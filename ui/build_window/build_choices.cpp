@@ -4,16 +4,15 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
 #include "studies/views/build_study.h"
 #include "ui/build_window/build_controls.h"
-#include "ui/charts/window_fit.h"
 
 namespace tessaron {
 namespace {
@@ -39,6 +38,12 @@ bool holds(const QLineEdit& edit, const PartBounds& bounds, const BoundField& fi
     const FieldReading read = readBoundField(edit.text().toStdString(), field.kind, separator);
     const PartRange& range = bounds.of(field.kind);
     return read.value == (field.most ? range.most : range.least);
+}
+
+// Shown only while it says something, so that the rows close up.
+void say(QLabel& said, const std::string& text) {
+    said.setText(qText(text));
+    said.setVisible(!text.empty());
 }
 
 }  // namespace
@@ -141,22 +146,30 @@ QGridLayout* BuildChoicesPanel::boundsGrid() {
         edit->setToolTip(qText(field.label) +
                          " the best fit may choose, as \"1k\", \"100 kΩ\", "
                          "\"100p\" or \"1µ\"");
-        auto* said = new ElidedLabel(this);
+        auto* said = new QLabel(this);
         said->setObjectName(qText(field.key) + "Said");
         said->setStyleSheet(QStringLiteral("color: rgb(180, 20, 20);"));
+        // Wrapped in the width the fields leave, rather than widen the panel.
+        said->setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        said->setSizePolicy(policy);
+        said->hide();
         bounds_.push_back({field, edit, said});
     }
-    // Each kind's row: its least "to" its most, what reading them found beside.
+    // Each kind's row: its least "to" its most, and under them, where there
+    // is any, what reading them found.
     for (std::size_t i = 0; i + 1 < bounds_.size(); i += 2) {
-        const int row = 1 + static_cast<int>(i / 2);
+        const int row = 1 + static_cast<int>(i);
         grid->addWidget(new QLabel(kindLabel(bounds_[i].field.kind), this), row, 0);
         grid->addWidget(bounds_[i].edit, row, 1);
         grid->addWidget(new QLabel("to", this), row, 2);
         grid->addWidget(bounds_[i + 1].edit, row, 3);
-        auto* said = new QHBoxLayout;
-        said->addWidget(bounds_[i].said, 1);
-        said->addWidget(bounds_[i + 1].said, 1);
-        grid->addLayout(said, row, 4);
+        auto* said = new QVBoxLayout;
+        said->setSpacing(0);
+        said->addWidget(bounds_[i].said);
+        said->addWidget(bounds_[i + 1].said);
+        grid->addLayout(said, row + 1, 0, 1, 5);
     }
     grid->setColumnStretch(4, 1);
     for (const BoundEdit& b : bounds_) {
@@ -178,8 +191,8 @@ void BuildChoicesPanel::boundTyped(const BoundEdit& typed) {
     const RangeReading read =
         readRangeFields(shownBounds_, topology_, typed.field.kind, least.edit->text().toStdString(),
                         most.edit->text().toStdString(), typed.field.most, decimalSeparator_());
-    least.said->setText(qText(read.leastSaid));
-    most.said->setText(qText(read.mostSaid));
+    say(*least.said, read.leastSaid);
+    say(*most.said, read.mostSaid);
     if (!read.range) {
         return;
     }
@@ -221,7 +234,7 @@ void BuildChoicesPanel::showChoices(const BuildChoices& c) {
             continue;
         }
         b.edit->setText(qText(boundFieldText(c.bounds, b.field, separator)));
-        b.said->clear();
+        say(*b.said, {});
     }
 }
 

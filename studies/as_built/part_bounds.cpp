@@ -23,13 +23,13 @@ constexpr std::array<KindWords, 3> kKinds{{{PartKind::Resistor, "resistors"},
                                            {PartKind::Capacitor, "capacitors"},
                                            {PartKind::Inductor, "inductors"}}};
 
-bool hasKind(TopologyKind topology, PartKind kind) {
+}  // namespace
+
+bool hasPartKind(TopologyKind topology, PartKind kind) {
     const std::span<const PartSpec> specs = partSpecs(topology);
     return std::any_of(specs.begin(), specs.end(),
                        [kind](const PartSpec& p) { return p.kind == kind; });
 }
-
-}  // namespace
 
 double PartRange::middle() const {
     return std::sqrt(least) * std::sqrt(most);
@@ -63,7 +63,7 @@ PartBounds defaultBounds(TopologyKind topology) {
 std::optional<std::string> boundsProblem(const PartBounds& bounds, TopologyKind topology) {
     for (const KindWords& k : kKinds) {
         const PartRange& range = bounds.of(k.kind);
-        if (!hasKind(topology, k.kind)) {
+        if (!hasPartKind(topology, k.kind)) {
             continue;
         }
         if (!(range.least > 0) || !std::isfinite(range.most) || !(range.most >= range.least)) {
@@ -78,7 +78,7 @@ std::string boundsText(const PartBounds& bounds, TopologyKind topology,
                        std::string_view decimalSeparator) {
     std::string text;
     for (const KindWords& k : kKinds) {
-        if (!hasKind(topology, k.kind)) {
+        if (!hasPartKind(topology, k.kind)) {
             continue;
         }
         const PartRange& range = bounds.of(k.kind);

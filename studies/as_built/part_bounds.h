@@ -40,6 +40,9 @@ struct PartBounds {
     bool operator==(const PartBounds&) const = default;
 };
 
+// Whether the topology's stages have parts of the kind.
+bool hasPartKind(TopologyKind topology, PartKind kind);
+
 // The bounds a tab starts with. An R-L-C section has no op-amp to spare its
 // source and load, so its resistor sits at the tens of ohms to kilo-ohms an
 // L-C pair's impedance sqrt(L / C) comes to, and its capacitor goes to the

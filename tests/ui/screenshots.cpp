@@ -304,6 +304,16 @@ int main(int argc, char** argv) {
     if (!saveSideBySide(window, build, output, "best_fit")) {
         return 1;
     }
+    // A bound that makes no range, said beside its field; the fit keeps the
+    // bounds it had.
+    auto* most = build.findChild<QLineEdit*>("resistors-most");
+    most->selectAll();
+    QTest::keyClicks(most, "100");
+    if (!save(build, output, "bounds_refused")) {
+        return 1;
+    }
+    most->selectAll();
+    QTest::keyClicks(most, "100k");
     build.findChild<QComboBox*>("Rounding")->setCurrentText("Nearest");
     build.close();
 

@@ -93,7 +93,8 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
       topology_(topology),
       overlay_(std::make_unique<BuildOverlay>(gainChart, phaseChart)) {
     setWindowTitle(QString("Tessaron — Build, %1").arg(tabCaption));
-    choices_ = new BuildChoicesPanel(*this, feed.document(topology).build);
+    choices_ = new BuildChoicesPanel(*this, feed.document(topology).build, topology,
+                                     [this] { return feed_.decimalSeparator(); });
     opAmp_ = new OpAmpGroup(*this, topology, store,
                             [this] { return feed_.document(topology_).circuit; });
 

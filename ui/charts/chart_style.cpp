@@ -84,6 +84,9 @@ void setUpHouseChart(QCustomPlot& chart, const ChartLook& look) {
     chart.axisRect()->setBackground(Qt::white);
     // Ten thousand antialiased circles cost more than they show.
     chart.setNotAntialiasedElements(QCP::aeScatters);
+    // A curve of thousands of points a pixel apart shows no joins: stroking
+    // its segments as lines rather than one polyline spares the joins' angles.
+    chart.setPlottingHint(QCP::phFastPolylines, true);
 
     new ChartInteraction(chart, look.readout);
 }

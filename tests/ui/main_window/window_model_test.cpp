@@ -112,6 +112,8 @@ class WindowModel : public WindowTest {
     void SetUp() override {
         QStandardPaths::setTestModeEnabled(true);
         WindowTest::SetUp();
+        separator_ = ".";
+        window->setDecimalSeparatorSource([this] { return separator_; });
         tables_.Fill();
     }
     void TearDown() override { QStandardPaths::setTestModeEnabled(false); }
@@ -149,6 +151,8 @@ class WindowModel : public WindowTest {
     std::string saveDesign(TopologyKind t);
     std::string openSavedDesign();
     std::string undoOrRedo(TopologyKind t, bool undo);
+    // The system announces a locale with the other decimal separator.
+    std::string switchDecimalSeparator();
 
     // Every open window of every tab shows what its document gives now.
     void expectEveryWindowShowsItsDocument() const;
@@ -160,13 +164,14 @@ class WindowModel : public WindowTest {
     void expectResponseShowsItsStudy(const ResponseWindow& response, TopologyKind t) const;
 
     CoefficientTables tables_;
+    QString separator_;
     std::mt19937 random_;
     QTemporaryDir folder_;
     std::vector<QString> saved_;
 };
 
 std::string WindowModel::step(TopologyKind t) {
-    switch (below(11)) {
+    switch (below(12)) {
         case 0:
             return openCompanion(t);
         case 1:
@@ -182,6 +187,8 @@ std::string WindowModel::step(TopologyKind t) {
             return calc(t);
         case 8:
             return saved_.empty() || below(2) == 0 ? saveDesign(t) : openSavedDesign();
+        case 9:
+            return switchDecimalSeparator();
         default: {
             const QUndoStack& stack = feed().undoStack(t);
             return undoOrRedo(t, stack.canUndo() && (!stack.canRedo() || below(2) == 0));
@@ -317,6 +324,13 @@ std::string WindowModel::openSavedDesign() {
     dialogs.openAnswers.push_back(file);
     window->openDesign();
     return "open " + file.toStdString();
+}
+
+std::string WindowModel::switchDecimalSeparator() {
+    separator_ = separator_ == "." ? "," : ".";
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(window.get(), &change);
+    return "the locale's decimal separator now \"" + separator_.toStdString() + "\"";
 }
 
 std::string WindowModel::undoOrRedo(TopologyKind t, bool undo) {

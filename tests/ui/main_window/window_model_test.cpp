@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUndoStack>
 #include <array>
 #include <chrono>
@@ -50,6 +52,17 @@ namespace tessaron::test {
 namespace {
 
 constexpr std::array<std::uint32_t, 3> kSeeds{20261213u, 7u, 424242u};
+
+// The seeds walked: kSeeds, then as many more (1, 2, ...) as
+// TESSARON_WINDOW_MODEL_SEEDS asks for, for a longer search by hand.
+std::vector<std::uint32_t> seeds() {
+    std::vector<std::uint32_t> walked(kSeeds.begin(), kSeeds.end());
+    const int more = qEnvironmentVariableIntValue("TESSARON_WINDOW_MODEL_SEEDS");
+    for (int seed = 1; seed <= more; ++seed) {
+        walked.push_back(static_cast<std::uint32_t>(seed));
+    }
+    return walked;
+}
 constexpr int kSteps = 60;
 
 // What a user types into a companion's field: figures that read, in the
@@ -136,9 +149,16 @@ class WindowModel : public WindowTest {
         field.setText(text);
         Q_EMIT field.editingFinished();
     }
-    static void settle() {
+    // What is queued done, and every open Build window's band back.
+    void settle() const {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        for (const FormTab& tab : kFormTabs) {
+            if (const BuildWindow* build = companions().build(tab.topology);
+                build && build->isVisible()) {
+                EXPECT_TRUE(QTest::qWaitFor([build] { return !build->bandRunning(); }, 20000));
+            }
+        }
     }
 
     // One random step of the user's on the tab; what it did.
@@ -153,6 +173,10 @@ class WindowModel : public WindowTest {
     std::string undoOrRedo(TopologyKind t, bool undo);
     // The system announces a locale with the other decimal separator.
     std::string switchDecimalSeparator();
+    std::string closeCompanion(TopologyKind t);
+    // "Use" on a row of Requirements, or Response's comparison of families.
+    std::string useOrCompare(TopologyKind t);
+    std::string typeInTab(TopologyKind t);
 
     // Every open window of every tab shows what its document gives now.
     void expectEveryWindowShowsItsDocument() const;
@@ -171,9 +195,15 @@ class WindowModel : public WindowTest {
 };
 
 std::string WindowModel::step(TopologyKind t) {
-    switch (below(12)) {
+    switch (below(15)) {
         case 0:
             return openCompanion(t);
+        case 10:
+            return closeCompanion(t);
+        case 11:
+            return useOrCompare(t);
+        case 12:
+            return typeInTab(t);
         case 1:
         case 2:
         case 3:
@@ -251,19 +281,74 @@ std::string WindowModel::typeInCompanion(TopologyKind t) {
     }
 }
 
+std::string WindowModel::closeCompanion(TopologyKind t) {
+    std::vector<QWidget*> shown;
+    for (QWidget* companion :
+         std::initializer_list<QWidget*>{companions().build(t), companions().bench(t),
+                                         companions().requirements(t), companions().response(t)}) {
+        if (companion != nullptr && companion->isVisible()) {
+            shown.push_back(companion);
+        }
+    }
+    if (shown.empty()) {
+        return openCompanion(t);
+    }
+    QWidget* closed = pick(shown);
+    closed->close();
+    return "close " + closed->windowTitle().toStdString();
+}
+
+std::string WindowModel::useOrCompare(TopologyKind t) {
+    if (below(2) == 0) {
+        QCheckBox& compare = companions().showResponse(t).compareBox();
+        compare.click();
+        return std::string("Response compare ") + (compare.isChecked() ? "on" : "off");
+    }
+    RequirementsWindow& requirements = companions().showRequirements(t);
+    const int rows = requirements.table().rowCount();
+    if (rows == 0) {
+        return "no row to use";
+    }
+    const int row = below(rows);
+    QPushButton* use = requirements.useButton(row);
+    if (use == nullptr) {
+        ADD_FAILURE() << "no Use button in row " << row;
+        return "no Use button";
+    }
+    use->click();
+    return "Use row " + std::to_string(row);
+}
+
+std::string WindowModel::typeInTab(TopologyKind t) {
+    const auto fields = fieldNames(formTab(t));
+    const char* name = fields[static_cast<std::size_t>(below(static_cast<int>(fields.size())))];
+    const QString text =
+        pick(std::vector<QString>{"1000", "2000", "10000", "1e-8", "0.1", "1,5", "0", "", "x"});
+    type(edit(name), text);
+    return std::string("tab field ") + name + " \"" + text.toStdString() + "\"";
+}
+
 std::string WindowModel::chooseInBuild(TopologyKind t) {
     BuildWindow& build = companions().showBuild(t);
     switch (below(hasOpAmp(t) ? 4 : 3)) {
         case 0:
         case 1: {
             const char* name =
-                pick(std::vector<const char*>{"ResistorSeries", "CapacitorSeries", "Rounding"});
+                pick(std::vector<const char*>{"ResistorSeries", "CapacitorSeries", "Rounding",
+                                              "ResistorTolerance", "CapacitorTolerance"});
             auto& box = in<QComboBox>(build, name);
             const int index = below(box.count());
             box.setCurrentIndex(index);
             return std::string("Build ") + name + " " + box.itemText(index).toStdString();
         }
         case 2: {
+            if (below(3) == 0) {
+                const char* name = below(2) == 0 ? "Trials" : "Seed";
+                auto& box = in<QSpinBox>(build, name);
+                box.setValue(pick(std::vector<int>{1, 100, 500, 2000}));
+                Q_EMIT box.editingFinished();
+                return std::string("Build ") + name + " " + std::to_string(box.value());
+            }
             const char* name = below(2) == 0 ? "AsBuilt" : "AsDesigned";
             in<QRadioButton>(build, name).click();
             return std::string("Build ") + name;
@@ -417,6 +502,12 @@ void WindowModel::expectBuildShowsItsStudy(const BuildWindow& build, TopologyKin
                     << "row " << row << " column " << column;
             }
         }
+        // The summary counts the band's trials once they are back.
+        const std::optional<ToleranceBand>& band = build.band();
+        EXPECT_EQ(in<QLabel>(build, "Summary").text(),
+                  !fresh.curves ? QString()
+                  : band        ? qText(buildSummary(fresh, &*band, separator()))
+                                : qText(fresh.summary));
         findings = fresh.built.circuit.findings;
     }
     if (hasOpAmp(t)) {
@@ -543,7 +634,7 @@ void WindowModel::expectResponseShowsItsStudy(const ResponseWindow& response,
 
 TEST_F(WindowModel, EveryOpenWindowShowsItsDocumentAfterEachStepAndUndoGivesItBack) {
     ASSERT_TRUE(folder_.isValid());
-    for (const std::uint32_t seed : kSeeds) {
+    for (const std::uint32_t seed : seeds()) {
         SetUp();
         const auto started = std::chrono::steady_clock::now();
         random_.seed(seed);

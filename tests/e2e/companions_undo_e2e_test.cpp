@@ -59,7 +59,9 @@ constexpr std::array<const char*, 4> kBenchPart{"slew-rate", "en", "positive-rai
 
 class CompanionsUndoE2e : public WindowE2e {
   protected:
+    // Once Build's tolerance band is back, which its summary counts.
     Shown shown() const {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !build_->bandRunning(); }, 20000));
         Shown s;
         s.buildTable = build_->tableText();
         s.buildStatus = build_->findChild<QLabel*>("Status")->text();

@@ -176,7 +176,10 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
             .findings);
     connect(&feed, &TabFeed::documentChanged, this, &BuildWindow::documentChanged);
     // The fields are read, and the figures written, with the locale's separator.
-    connect(&feed, &TabFeed::decimalSeparatorChanged, this, &BuildWindow::studyAgain);
+    connect(&feed, &TabFeed::decimalSeparatorChanged, this, [this] {
+        choices_->rewriteBounds();
+        studyAgain();
+    });
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
 }
 

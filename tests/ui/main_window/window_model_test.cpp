@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "document/design_file.h"
+#include "studies/as_built/bound_fields.h"
 #include "studies/as_built/circuit_fields.h"
 #include "studies/circuit/opamp_part_fields.h"
 #include "studies/requirements/candidate_texts.h"
@@ -149,6 +151,19 @@ class WindowModel : public WindowTest {
         field.setText(text);
         Q_EMIT field.editingFinished();
     }
+    // A field emptied and typed key by key, then left: for the fields that
+    // take only what the user types (textEdited).
+    static void typeKeys(QLineEdit& field, const QString& text) {
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        // Each character as a key's text: QTest names only ASCII keys, and
+        // "Ω" and "µ" are typed too.
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&field, &press);
+        }
+        Q_EMIT field.editingFinished();
+    }
     // What is queued done, and every open Build window's band back.
     void settle() const {
         QCoreApplication::sendPostedEvents();
@@ -249,6 +264,13 @@ std::string WindowModel::typeInCompanion(TopologyKind t) {
     switch (below(3)) {
         case 0: {
             BuildWindow& build = companions().showBuild(t);
+            if (below(3) == 0) {
+                const std::string key(pick(boundFields(t)).key);
+                const QString bound = pick(std::vector<QString>{
+                    "1k", "100k", "2.2k", "4,7k", "1 kΩ", "100p", "1µ", "10n", "0", "abc", ""});
+                typeKeys(in<QLineEdit>(build, key.c_str()), bound);
+                return "Build " + key + " \"" + bound.toStdString() + "\"";
+            }
             if (hasOpAmp(t)) {
                 const auto* field = pick(partFields({OpAmpPartRole::OpenLoop}));
                 type(build.opAmp().field(field->key), text);
@@ -472,10 +494,22 @@ void WindowModel::expectTabShowsItsDocument(TopologyKind t) const {
 void WindowModel::expectBuildShowsItsStudy(const BuildWindow& build, TopologyKind t) const {
     SCOPED_TRACE("Build");
     const TabDocument& document = feed().document(t);
-    // The best fit's bounds are the document's alone: no box shows them.
-    BuildChoices shown = build.choices();
-    shown.bounds = document.build.bounds;
-    EXPECT_EQ(shown, document.build);
+    EXPECT_EQ(build.choices(), document.build);
+    // Each bound's field reads as the document's bound, or says why it is not
+    // one, or is blank (not given: the document's bound stands).
+    for (const BoundField& field : boundFields(t)) {
+        SCOPED_TRACE(std::string(field.key));
+        const std::string key(field.key);
+        const QString text = in<QLineEdit>(build, key.c_str()).text();
+        const PartRange& range = document.build.bounds.of(field.kind);
+        const std::optional<double> read =
+            readBoundField(text.toStdString(), field.kind, separator()).value;
+        const bool holds = read == (field.most ? range.most : range.least);
+        EXPECT_TRUE(holds || text.trimmed().isEmpty() ||
+                    !in<QLabel>(build, (key + "Said").c_str()).text().isEmpty())
+            << text.toStdString() << " reads " << read.value_or(-1) << ", the bounds "
+            << range.least << " to " << range.most;
+    }
     EXPECT_EQ(in<QRadioButton>(build, "AsBuilt").isChecked(), document.circuit.asBuilt);
 
     const auto& table = in<QTableWidget>(build, "Table");

@@ -622,9 +622,9 @@ void WindowModel::expectRequirementsShowTheirStudy(const RequirementsWindow& req
             << error.what();
     }
     for (const RequirementField f : kRequirementFields) {
-        const TextField<RequirementTexts>& spec = specOf(f).field;
-        EXPECT_EQ(requirements.field(f).text(), qText(texts.*spec.text));
-        EXPECT_EQ(requirements.problem(f), qText(findingAbout(fresh.problems, spec.key)));
+        const TextField<RequirementTexts>& field = specOf(f).field;
+        EXPECT_EQ(requirements.field(f).text(), qText(texts.*field.text));
+        EXPECT_EQ(requirements.problem(f), qText(findingAbout(fresh.problems, field.key)));
     }
     const QTableWidget& table = requirements.table();
     EXPECT_EQ(table.rowCount(), static_cast<int>(fresh.candidates.size()));

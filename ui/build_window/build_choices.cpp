@@ -238,6 +238,15 @@ void BuildChoicesPanel::showChoices(const BuildChoices& c) {
     }
 }
 
+void BuildChoicesPanel::rewriteBounds() {
+    const std::string separator = decimalSeparator_();
+    for (const BoundEdit& b : bounds_) {
+        if (b.said->text().isEmpty() && !holds(*b.edit, shownBounds_, b.field, separator)) {
+            b.edit->setText(qText(boundFieldText(shownBounds_, b.field, separator)));
+        }
+    }
+}
+
 BuildChoices BuildChoicesPanel::choices() const {
     BuildChoices c;
     c.series.resistors = static_cast<Series>(resistorSeries_->currentData().toInt());

@@ -50,6 +50,9 @@ class BuildChoicesPanel : public QWidget {
     // field whose text does not read as its bound, but for a field still
     // saying why while the panel's own edit comes back.
     void showChoices(const BuildChoices& choices);
+    // The window's decimal separator changed: each bound's field that says
+    // nothing and no longer reads as its bound is written anew with it.
+    void rewriteBounds();
 
   Q_SIGNALS:
     // The box named `what` changed: `apply` sets its choice in a BuildChoices.

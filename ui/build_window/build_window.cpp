@@ -175,6 +175,11 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
         readCircuit(topology_, feed_.document(topology_).circuit, feed_.decimalSeparator())
             .findings);
     connect(&feed, &TabFeed::documentChanged, this, &BuildWindow::documentChanged);
+    // The fields are read, and the figures written, with the locale's separator.
+    connect(&feed, &TabFeed::decimalSeparatorChanged, this, [this] {
+        choices_->rewriteBounds();
+        studyAgain();
+    });
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
 }
 
@@ -190,11 +195,16 @@ void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
     const TabDocument& document = feed_.document(topology_);
     choices_->showChoices(document.build);
     opAmp_->showCircuit(document.circuit);
+    studyAgain();
+}
+
+void BuildWindow::studyAgain() {
     if (isVisible()) {
         refresh();
     } else {
         opAmp_->showFindings(
-            readCircuit(topology_, document.circuit, feed_.decimalSeparator()).findings);
+            readCircuit(topology_, feed_.document(topology_).circuit, feed_.decimalSeparator())
+                .findings);
     }
 }
 

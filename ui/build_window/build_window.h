@@ -98,6 +98,9 @@ class BuildWindow : public QWidget {
     void cancelBand();
     void showSummary();
     void documentChanged(TopologyKind topology, DocumentParts parts);
+    // What the document gives now: the study where the window is shown, else
+    // what reading its fields finds.
+    void studyAgain();
     void endTyping();
 
     TabFeed& feed_;

@@ -210,6 +210,8 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
                     refresh();
                 }
             });
+    // The fields are read, and the figures written, with the locale's separator.
+    connect(&feed, &TabFeed::decimalSeparatorChanged, this, &NoiseLevelsWindow::refresh);
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
     showDocument();
     refresh();

@@ -131,6 +131,8 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
                     recompute();
                 }
             });
+    // The fields are read, and the figures written, with the locale's separator.
+    connect(&feed, &TabFeed::decimalSeparatorChanged, this, &RequirementsWindow::recompute);
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
     recompute();
 }

@@ -105,6 +105,13 @@ void TabFeed::setCalculated(TopologyKind topology, bool calculated) {
     }
 }
 
+void TabFeed::setDecimalSeparator(std::string separator) {
+    if (separator != decimalSeparator_) {
+        decimalSeparator_ = std::move(separator);
+        Q_EMIT decimalSeparatorChanged();
+    }
+}
+
 QUndoStack& TabFeed::undoStack(TopologyKind topology) const {
     return *undoStacks_.at(indexOf(topology));
 }

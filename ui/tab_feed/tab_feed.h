@@ -62,7 +62,8 @@ class TabFeed : public QObject {
     // returned record; it ends with finish(), after its error box if it stopped.
     TabDesign& start(const TabDesign& design);
     void finish(TopologyKind topology, const std::optional<QString>& stopReason);
-    void setDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+    // The separator the locale has now; a new one is told to the windows.
+    void setDecimalSeparator(std::string separator);
 
   Q_SIGNALS:
     // A "Calc" of the tab begins: what a window still computes for the
@@ -72,6 +73,9 @@ class TabFeed : public QObject {
     // The tab's document changed in `parts`, by an edit, its undo or redo,
     // a design opened, or a "Calc".
     void documentChanged(tessaron::TopologyKind topology, tessaron::DocumentParts parts);
+    // The locale's decimal separator changed: every figure a window reads or
+    // writes reads or is written anew with it.
+    void decimalSeparatorChanged();
     // An edit was refused, and why.
     void editRefused(tessaron::TopologyKind topology, const QString& why);
 

@@ -132,5 +132,29 @@ TEST_F(BoundsFieldsTest, TheSummarySaysWhatTheBestFitCouldNotFitWithinTheBounds)
         << text(build, "Summary").toStdString();
 }
 
+// A locale with another decimal separator: a bound typed with the old one
+// is written anew with the new one, as it would no longer read; a field
+// saying why it is not used keeps its text and what it says.
+TEST_F(BoundsFieldsTest, ANewDecimalSeparatorWritesTheBoundsAnew) {
+    const BuildTab& mf = kTabs[0];
+    BuildWindow& build = opened(mf);
+    type(field(build, "resistors-most"), "2.2k");
+    type(field(build, "capacitors-least"), "lots");
+    const QString lots = said(build, "capacitors-least");
+    ASSERT_FALSE(lots.isEmpty());
+    const PartBounds before = bounds(mf);
+
+    window->setDecimalSeparatorSource([] { return QString(","); });
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(window.get(), &change);
+
+    EXPECT_EQ(field(build, "resistors-most").text(), "2,2 kΩ");
+    EXPECT_EQ(said(build, "resistors-most"), "");
+    EXPECT_EQ(field(build, "resistors-least").text(), "1 kΩ");
+    EXPECT_EQ(field(build, "capacitors-least").text(), "lots");
+    EXPECT_EQ(said(build, "capacitors-least"), lots);
+    EXPECT_EQ(bounds(mf), before);
+}
+
 }  // namespace
 }  // namespace tessaron::test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaron {
@@ -116,6 +118,24 @@ TEST(TabFeed, OpeningIsOneStepATabAndCalculatedIsNoStep) {
     feed.undoStack(kTab).undo();
     EXPECT_EQ(feed.document(kTab).fields.fc, "0");
     EXPECT_TRUE(feed.document(kTab).calculated);
+}
+
+// A locale with another separator is told to the windows, which read and
+// write their figures with it; the same one again is no change. Neither is
+// a change of any document or a step.
+TEST(TabFeed, ANewDecimalSeparatorIsToldAndTheSameOneIsNot) {
+    TabFeed feed;
+    Announced announced(feed);
+    int told = 0;
+    QObject::connect(&feed, &TabFeed::decimalSeparatorChanged, [&told] { ++told; });
+    for (const auto& [separator, expected] :
+         std::vector<std::pair<std::string, int>>{{".", 0}, {",", 1}, {",", 1}, {".", 2}}) {
+        feed.setDecimalSeparator(separator);
+        EXPECT_EQ(feed.decimalSeparator(), separator);
+        EXPECT_EQ(told, expected) << separator;
+    }
+    EXPECT_TRUE(announced.changes.empty());
+    EXPECT_EQ(feed.undoStack(kTab).count(), 0);
 }
 
 }  // namespace

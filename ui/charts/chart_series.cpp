@@ -3,10 +3,14 @@
 #include "ui/charts/chart_series.h"
 
 #include <QBrush>
+#include <QPainter>
 #include <QPen>
+#include <QPixmap>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -71,18 +75,51 @@ class PointGraph : public QCPGraph {
         style.applyTo(painter, mPen);
         const double size = style.size();
         const double half = size / 2;
+        // On whole pixels with no scaling, every dot is the same pixels: one
+        // drawn once and stamped is the same picture at a fraction of the
+        // rasterising.
+        const std::optional<QPixmap> dot = stamp(*painter, size);
         QPointF last(std::numeric_limits<double>::quiet_NaN(), 0);
         for (const QPointF& point : scatters) {
             const QPointF corner(std::round(point.x() - half), std::round(point.y() - half));
             // Opaque and aliased: a dot drawn again on itself changes nothing.
             if (corner != last) {
-                painter->drawEllipse(QRectF(corner, QSizeF(size, size)));
+                if (dot) {
+                    painter->drawPixmap(corner - QPointF(kStampMargin, kStampMargin), *dot);
+                } else {
+                    painter->drawEllipse(QRectF(corner, QSizeF(size, size)));
+                }
                 last = corner;
             }
         }
     }
 
   private:
+    // Room round a stamped dot for its pen's half width.
+    static constexpr int kStampMargin = 2;
+
+    // The dot as `painter` would draw it at a whole pixel, on a transparent
+    // pixmap with kStampMargin round it; none where the painter scales,
+    // rotates or moves by part of a pixel, which a stamp would not follow.
+    // (A clip holds for a stamp as for the dot itself.)
+    static std::optional<QPixmap> stamp(const QCPPainter& painter, double size) {
+        const QTransform& t = painter.transform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) ||
+            t.dy() != std::round(t.dy()) || painter.device() == nullptr ||
+            painter.device()->devicePixelRatioF() != 1.0) {
+            return std::nullopt;
+        }
+        const int side = static_cast<int>(size) + 2 * kStampMargin;
+        QPixmap dot(side, side);
+        dot.fill(Qt::transparent);
+        QPainter onDot(&dot);
+        onDot.setRenderHints(painter.renderHints());
+        onDot.setPen(painter.pen());
+        onDot.setBrush(painter.brush());
+        onDot.drawEllipse(QRectF(kStampMargin, kStampMargin, size, size));
+        return dot;
+    }
+
     bool drawnOnPixels(const QCPPainter& painter) const {
         const double size = scatterStyle().size();
         return scatterStyle().shape() == QCPScatterStyle::ssCircle && size == std::round(size) &&

@@ -6,8 +6,8 @@ namespace tessaron {
 
 RequirementTexts initialRequirements() {
     std::vector<TextField<RequirementTexts>> fields;
-    for (const RequirementFieldSpec& spec : requirementFields()) {
-        fields.push_back(spec.field);
+    for (const RequirementEntry& declared : requirementFields()) {
+        fields.push_back(declared.field);
     }
     return initialTexts(std::span<const TextField<RequirementTexts>>(fields));
 }

@@ -75,8 +75,8 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
         }
     });
     v.object("requirements", [&] {
-        for (const RequirementFieldSpec& spec : requirementFields()) {
-            v.text(spec.field.key, tab.requirements.*spec.field.text);
+        for (const RequirementEntry& declared : requirementFields()) {
+            v.text(declared.field.key, tab.requirements.*declared.field.text);
         }
     });
     for (const TextField<BenchTexts>& field : benchFields()) {

@@ -17,7 +17,7 @@ std::size_t indexOf(RequirementField field) {
 
 using Texts = RequirementTexts;
 
-constexpr std::array<RequirementFieldSpec, kFieldCount> kFields{{
+constexpr std::array<RequirementEntry, kFieldCount> kFields{{
     {{"fp", "Pass-band edge fp", "Hz", "1k, 2.2 kHz", "1k", &Texts::passEdge},
      "fp",
      kFrequencyForm,
@@ -58,11 +58,11 @@ using FieldValues = std::array<std::optional<double>, kFieldCount>;
 using FieldReasons = std::array<std::optional<std::string>, kFieldCount>;
 
 std::string labelled(RequirementField field, std::string_view rest) {
-    return std::string(specOf(field).symbol) + std::string(rest);
+    return std::string(entryOf(field).symbol) + std::string(rest);
 }
 
 std::optional<std::string> textReason(RequirementField field, const Quantity& read,
-                                      const RequirementFieldSpec& entry) {
+                                      const RequirementEntry& entry) {
     switch (read.fault) {
         case QuantityFault::None:
             return std::nullopt;
@@ -113,7 +113,7 @@ std::vector<Finding> problemsOf(const FieldReasons& reasons) {
     std::vector<Finding> problems;
     for (const RequirementField field : kRequirementFields) {
         if (const auto& reason = reasons[indexOf(field)]) {
-            problems.push_back(errorAbout(std::string(specOf(field).field.key), *reason));
+            problems.push_back(errorAbout(std::string(entryOf(field).field.key), *reason));
         }
     }
     return problems;
@@ -121,11 +121,11 @@ std::vector<Finding> problemsOf(const FieldReasons& reasons) {
 
 }  // namespace
 
-std::span<const RequirementFieldSpec> requirementFields() {
+std::span<const RequirementEntry> requirementFields() {
     return kFields;
 }
 
-const RequirementFieldSpec& specOf(RequirementField field) {
+const RequirementEntry& entryOf(RequirementField field) {
     return kFields.at(indexOf(field));
 }
 
@@ -142,7 +142,7 @@ ReadRequirements readRequirements(const RequirementTexts& texts,
     FieldValues values{};
     FieldReasons reasons{};
     for (const RequirementField field : kRequirementFields) {
-        const RequirementFieldSpec& entry = specOf(field);
+        const RequirementEntry& entry = entryOf(field);
         const Quantity read = readQuantity(texts.*entry.field.text, entry.form, decimalSeparator);
         reasons[indexOf(field)] = textReason(field, read, entry);
         if (read.fault == QuantityFault::None) {

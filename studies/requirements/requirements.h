@@ -79,15 +79,15 @@ struct RequirementTexts {
 // window opens with, a filter one might ask for), the symbol its problems
 // name it by, what it reads as, and whether it may be left empty. Its
 // reading is readRequirements's: the fields' bounds depend on each other.
-struct RequirementFieldSpec {
+struct RequirementEntry {
     TextField<RequirementTexts> field;
     std::string_view symbol;  // "fp"
     QuantityForm form;
     bool required;
     std::string_view takes;  // "a frequency such as 10k, 2.2 kHz or 1000"
 };
-std::span<const RequirementFieldSpec> requirementFields();
-const RequirementFieldSpec& specOf(RequirementField field);
+std::span<const RequirementEntry> requirementFields();
+const RequirementEntry& entryOf(RequirementField field);
 
 // The requirements, or every field's problem: the text's (empty where the
 // field is required, not a number, too large) or, for a field that reads,

@@ -72,7 +72,7 @@ TEST(ReadRequirements, NamesEachFieldAndWhyAndComputesNothing) {
         std::vector<std::pair<Field, std::string>> problems;
         for (const Finding& p : study.problems) {
             const auto field = std::ranges::find(kRequirementFields, p.field,
-                                                 [](Field f) { return specOf(f).field.key; });
+                                                 [](Field f) { return entryOf(f).field.key; });
             ASSERT_NE(field, kRequirementFields.end()) << p.field;
             problems.emplace_back(*field, p.message);
         }

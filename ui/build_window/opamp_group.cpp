@@ -79,24 +79,24 @@ OpAmpGroup::OpAmpGroup(QWidget& parent, TopologyKind topology, OpAmpLibraryStore
                 [picked](CircuitDocument& c) { c.opAmp = picked; }, false);
         });
     } else {
-        for (const TextField<CircuitDocument>& spec : terminationFields()) {
+        for (const TextField<CircuitDocument>& declared : terminationFields()) {
             const int row = layout->rowCount();
             auto* edit = new QLineEdit(this);
-            const QString key = qText(spec.key);
+            const QString key = qText(declared.key);
             edit->setObjectName(key);
-            edit->setPlaceholderText(qText(spec.example));
+            edit->setPlaceholderText(qText(declared.example));
             QLabel* said = wrappedLabel(*this, (key + "Said").toUtf8().constData());
-            layout->addWidget(new QLabel(qText(spec.label), this), row, 0);
+            layout->addWidget(new QLabel(qText(declared.label), this), row, 0);
             layout->addWidget(edit, row, 1);
             layout->addWidget(said, row, 2);
-            fields_.push_back({spec.key, edit, said});
-            connect(edit, &QLineEdit::textChanged, this,
-                    [this, what = qText(spec.label), text = spec.text](const QString& typed) {
-                        Q_EMIT edited(
-                            what,
-                            [text, typed](CircuitDocument& c) { c.*text = typed.toStdString(); },
-                            true);
-                    });
+            fields_.push_back({declared.key, edit, said});
+            connect(
+                edit, &QLineEdit::textChanged, this,
+                [this, what = qText(declared.label), text = declared.text](const QString& typed) {
+                    Q_EMIT edited(
+                        what, [text, typed](CircuitDocument& c) { c.*text = typed.toStdString(); },
+                        true);
+                });
             connect(edit, &QLineEdit::editingFinished, this, &OpAmpGroup::typingEnded);
         }
     }
@@ -125,10 +125,10 @@ void OpAmpGroup::showCircuit(const CircuitDocument& c) {
     if (part_ != nullptr) {
         part_->showPart(c.opAmp);
     }
-    for (const TextField<CircuitDocument>& spec : terminationFields()) {
+    for (const TextField<CircuitDocument>& declared : terminationFields()) {
         for (const Field& field : fields_) {
-            const QString text = QString::fromStdString(c.*spec.text);
-            if (field.key == spec.key && field.edit->text() != text) {
+            const QString text = QString::fromStdString(c.*declared.text);
+            if (field.key == declared.key && field.edit->text() != text) {
                 field.edit->setText(text);
             }
         }

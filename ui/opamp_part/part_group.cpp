@@ -61,28 +61,28 @@ PartGroup::PartGroup(QWidget& parent, OpAmpLibraryStore& store,
         if (f.role != OpAmpPartRole::Identity && std::ranges::find(roles, f.role) == roles.end()) {
             continue;
         }
-        const TextField<OpAmpPartTexts>& spec = f.field;
+        const TextField<OpAmpPartTexts>& declared = f.field;
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(qText(spec.key));
-        edit->setPlaceholderText(qText(spec.example));
-        QLabel* said = saidLabel(*this, qText(spec.key) + "Said");
+        edit->setObjectName(qText(declared.key));
+        edit->setPlaceholderText(qText(declared.example));
+        QLabel* said = saidLabel(*this, qText(declared.key) + "Said");
         if (f.role == OpAmpPartRole::Identity) {
-            edit->setToolTip(qText(spec.label));
-            if (spec.example.empty()) {
-                edit->setPlaceholderText(qText(spec.label));
+            edit->setToolTip(qText(declared.label));
+            if (declared.example.empty()) {
+                edit->setPlaceholderText(qText(declared.label));
             }
             identity->addWidget(edit, 1);
             said->hide();
         } else {
             edit->setFixedWidth(kFieldWidth);
-            layout->addWidget(new QLabel(labelOf(spec), this), row, 0);
+            layout->addWidget(new QLabel(labelOf(declared), this), row, 0);
             layout->addWidget(edit, row, 1);
             layout->addWidget(said, row, 2);
             ++row;
         }
-        fields_.push_back({&spec, edit, said});
+        fields_.push_back({&declared, edit, said});
         connect(edit, &QLineEdit::textChanged, this,
-                [this, what = qText(spec.label), text = spec.text](const QString& typed) {
+                [this, what = qText(declared.label), text = declared.text](const QString& typed) {
                     Q_EMIT edited(
                         what, [text, typed](OpAmpPartTexts& p) { p.*text = typed.toStdString(); },
                         true);
@@ -131,7 +131,7 @@ void PartGroup::showPickedName(const std::string& name) {
 
 void PartGroup::showPart(const OpAmpPartTexts& part) {
     for (const Field& f : fields_) {
-        const QString shown = QString::fromStdString(part.*f.spec->text);
+        const QString shown = QString::fromStdString(part.*f.declared->text);
         if (f.edit->text() != shown) {
             f.edit->setText(shown);
         }
@@ -141,7 +141,7 @@ void PartGroup::showPart(const OpAmpPartTexts& part) {
 
 void PartGroup::showFindings(const std::vector<Finding>& findings) {
     for (const Field& f : fields_) {
-        f.said->setText(QString::fromStdString(findingAbout(findings, f.spec->key)));
+        f.said->setText(QString::fromStdString(findingAbout(findings, f.declared->key)));
     }
 }
 
@@ -153,7 +153,7 @@ void PartGroup::setFieldsEnabled(bool enabled) {
 
 const PartGroup::Field& PartGroup::fieldOf(std::string_view key) const {
     const auto found =
-        std::ranges::find_if(fields_, [&](const Field& f) { return f.spec->key == key; });
+        std::ranges::find_if(fields_, [&](const Field& f) { return f.declared->key == key; });
     if (found == fields_.end()) {
         throw std::out_of_range("No op-amp part field " + std::string(key));
     }

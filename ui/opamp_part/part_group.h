@@ -61,7 +61,7 @@ class PartGroup : public QGroupBox {
 
   private:
     struct Field {
-        const TextField<OpAmpPartTexts>* spec;
+        const TextField<OpAmpPartTexts>* declared;
         QLineEdit* edit;
         QLabel* said;
     };

@@ -59,20 +59,20 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
 
     auto* fields = new QGridLayout;
     for (const RequirementField f : kRequirementFields) {
-        const TextField<RequirementTexts>& spec = specOf(f).field;
+        const TextField<RequirementTexts>& declared = entryOf(f).field;
         auto* edit = new QLineEdit(
-            QString::fromStdString(feed.document(topology).requirements.*spec.text), this);
-        edit->setObjectName(qText(spec.key));
-        edit->setPlaceholderText(qText(spec.example));
+            QString::fromStdString(feed.document(topology).requirements.*declared.text), this);
+        edit->setObjectName(qText(declared.key));
+        edit->setPlaceholderText(qText(declared.example));
         edit->setFixedWidth(kFieldWidth);
         fields_[indexOf(f)] = edit;
-        problems_[indexOf(f)] = problemLabel(*this, spec);
+        problems_[indexOf(f)] = problemLabel(*this, declared);
         const int row = static_cast<int>(indexOf(f));
-        fields->addWidget(new QLabel(qText(spec.label), this), row, 0);
+        fields->addWidget(new QLabel(qText(declared.label), this), row, 0);
         fields->addWidget(edit, row, 1);
         fields->addWidget(problems_[indexOf(f)], row, 2);
         connect(edit, &QLineEdit::textChanged, this, [this, f](const QString& typed) {
-            const TextField<RequirementTexts>& typedField = specOf(f).field;
+            const TextField<RequirementTexts>& typedField = entryOf(f).field;
             TabEdit typedIn{std::string(typedField.label)};
             typedIn.requirements = feed_.document(topology_).requirements;
             (*typedIn.requirements).*typedField.text = typed.toStdString();
@@ -156,7 +156,7 @@ QPushButton* RequirementsWindow::useButton(int row) const {
 void RequirementsWindow::showDocument() {
     const RequirementTexts& texts = feed_.document(topology_).requirements;
     for (const RequirementField f : kRequirementFields) {
-        const QString text = QString::fromStdString(texts.*specOf(f).field.text);
+        const QString text = QString::fromStdString(texts.*entryOf(f).field.text);
         if (field(f).text() != text) {
             field(f).setText(text);
         }
@@ -183,7 +183,7 @@ void RequirementsWindow::recompute() {
 void RequirementsWindow::showStudy() {
     for (const RequirementField f : kRequirementFields) {
         problems_[indexOf(f)]->setText(
-            QString::fromStdString(findingAbout(study_.problems, specOf(f).field.key)));
+            QString::fromStdString(findingAbout(study_.problems, entryOf(f).field.key)));
     }
     showCandidates(*table_, study_.candidates, feed_.decimalSeparator(),
                    [this](std::size_t row) { use(row); });

@@ -298,7 +298,7 @@ std::string WindowModel::typeInCompanion(TopologyKind t) {
             const RequirementField f = kRequirementFields[static_cast<std::size_t>(
                 below(static_cast<int>(kRequirementFields.size())))];
             type(requirements.field(f), text);
-            return "Requirements " + std::string(specOf(f).field.key) + typed;
+            return "Requirements " + std::string(entryOf(f).field.key) + typed;
         }
     }
 }
@@ -622,7 +622,7 @@ void WindowModel::expectRequirementsShowTheirStudy(const RequirementsWindow& req
             << error.what();
     }
     for (const RequirementField f : kRequirementFields) {
-        const TextField<RequirementTexts>& field = specOf(f).field;
+        const TextField<RequirementTexts>& field = entryOf(f).field;
         EXPECT_EQ(requirements.field(f).text(), qText(texts.*field.text));
         EXPECT_EQ(requirements.problem(f), qText(findingAbout(fresh.problems, field.key)));
     }

@@ -64,7 +64,7 @@ TEST_F(RequirementsWindowTest, BadInputSaysWhichFieldAndComputesNoRow) {
     };
     for (const auto& [field, text] : cases) {
         const QString label = QString::fromUtf8(
-            specOf(field).symbol.data(), static_cast<qsizetype>(specOf(field).symbol.size()));
+            entryOf(field).symbol.data(), static_cast<qsizetype>(entryOf(field).symbol.size()));
         SCOPED_TRACE(label.toStdString() + " = " + text);
         const QString good = window.field(field).text();
         window.field(field).setText(text);

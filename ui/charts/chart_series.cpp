@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "ui/charts/chart_interaction.h"
 #include "ui/charts/chart_style.h"
@@ -57,7 +58,10 @@ class PointGraph : public QCPGraph {
         if (begin == end) {
             return;
         }
-        const std::optional<QVector<QPointF>> pixels = placed(kept(begin, end));
+        const Placing at(*this);
+        const KeyPlaces* places = keyPlaces(at, begin, end);
+        const std::optional<QVector<QPointF>> pixels =
+            places != nullptr ? sampled(at, *places, begin) : placed(kept(begin, end));
         if (!pixels) {
             QCPGraph::draw(painter);
             return;
@@ -163,74 +167,129 @@ class PointGraph : public QCPGraph {
         }
     };
 
-    // The points QCPGraph::getOptimizedScatterData keeps of [begin, end),
-    // with neither scatter skip nor a reversed key axis: all of them where
-    // there are fewer than two to a pixel, else of each pixel's column its
-    // highest and lowest and enough between them for a point every four
-    // pixels of its height. The same choice by the same arithmetic.
-    QVector<QCPGraphData> kept(QCPGraphDataContainer::const_iterator begin,
+    // What of kept()'s choice hangs on the keys and the key axis alone: each
+    // visible point's pixel column and where each pixel's column of points
+    // starts. A new design on the same frequencies and axis, the usual
+    // "Calc", takes them as they are and places only its values.
+    struct KeyPlaces {
+        std::vector<double> keys;
+        double lower = 0, upper = 0, width = 0, left = 0;
+        bool logarithmic = false;
+        std::vector<double> pixels;  // of each key
+        std::vector<int> starts;     // each column's first point, then the count
+
+        bool holds(const Placing& at, QCPGraphDataContainer::const_iterator begin,
+                   QCPGraphDataContainer::const_iterator end) const {
+            return at.keyLower == lower && at.keyUpper == upper && at.keyWidth == width &&
+                   at.keyLeft == left && at.logarithmic == logarithmic &&
+                   std::equal(begin, end, keys.begin(), keys.end(),
+                              [](const QCPGraphData& d, double key) { return d.key == key; });
+        }
+    };
+
+    // The key places of [begin, end), worked out where the last drawing's do
+    // not hold; none where kept() would not sample by pixel columns (fewer
+    // than two points a pixel, or sampling off) or a key has no place on a
+    // logarithmic axis.
+    const KeyPlaces* keyPlaces(const Placing& at, QCPGraphDataContainer::const_iterator begin,
                                QCPGraphDataContainer::const_iterator end) const {
-        const Placing at(*this);
-        QVector<QCPGraphData> kept;
         const int count = int(end - begin);
         if (!at.valid() || !adaptiveSampling() ||
-            count < 2 * int(std::abs(at.keyPixel(begin->key) - at.keyPixel((end - 1)->key))) + 2) {
-            getOptimizedScatterData(&kept, begin, end);
-            return kept;
+            count < 2 * int(std::abs(at.keyPixel(begin->key) - at.keyPixel((end - 1)->key))) + 2 ||
+            (at.logarithmic && !(begin->key > 0.0))) {
+            return nullptr;
         }
-        kept.reserve(count);
+        if (places_.holds(at, begin, end)) {
+            return &places_;
+        }
+        KeyPlaces p{{}, at.keyLower, at.keyUpper, at.keyWidth, at.keyLeft, at.logarithmic, {}, {}};
+        p.keys.reserve(static_cast<std::size_t>(count));
+        p.pixels.reserve(static_cast<std::size_t>(count));
+        for (auto it = begin; it != end; ++it) {
+            p.keys.push_back(it->key);
+            p.pixels.push_back(at.keyPixel(it->key));
+        }
+        const auto startAt = [&at](double key) { return at.keyAt(int(at.keyPixel(key))); };
+        double startKey = startAt(begin->key);
+        double epsilon = std::abs(startKey - at.keyAt(at.keyPixel(startKey) + 1.0));
+        p.starts.push_back(0);
+        for (int i = 1; i < count; ++i) {
+            const double key = p.keys[static_cast<std::size_t>(i)];
+            if (!(key < startKey + epsilon)) {
+                p.starts.push_back(i);
+                startKey = startAt(key);
+                if (at.logarithmic) {
+                    epsilon = std::abs(startKey - at.keyAt(at.keyPixel(startKey) + 1.0));
+                }
+            }
+        }
+        p.starts.push_back(count);
+        places_ = std::move(p);
+        return &places_;
+    }
+
+    mutable KeyPlaces places_;
+
+    // The points QCPGraph::getOptimizedScatterData keeps of [begin, end),
+    // with neither scatter skip nor a reversed key axis, where they are:
+    // of each pixel's column its highest and lowest and enough between them
+    // for a point every four pixels of its height. The same choice by the
+    // same arithmetic.
+    static QVector<QPointF> sampled(const Placing& at, const KeyPlaces& places,
+                                    QCPGraphDataContainer::const_iterator begin) {
+        QVector<QPointF> pixels;
+        pixels.reserve(static_cast<qsizetype>(places.keys.size()));
         const double lowest = at.valueLower;
         const double highest = at.valueUpper;
         const auto within = [lowest, highest](double value) {
             return value > lowest && value < highest;
         };
-        auto intervalStart = begin;
-        auto minIt = begin;
-        auto maxIt = begin;
-        double minValue = begin->value;
-        double maxValue = begin->value;
-        const auto startAt = [&at](double key) { return at.keyAt(int(at.keyPixel(key))); };
-        double startKey = startAt(begin->key);
-        double epsilon = std::abs(startKey - at.keyAt(at.keyPixel(startKey) + 1.0));
-        int inInterval = 1;
-        const auto closeInterval = [&](QCPGraphDataContainer::const_iterator stop) {
-            if (inInterval >= 2) {
-                const double valuePixels =
-                    std::abs(at.valuePixel(minValue) - at.valuePixel(maxValue));
-                const int modulo = std::max(1, qRound(inInterval / (valuePixels / 4.0)));
-                int c = 0;
-                for (auto it = intervalStart; it != stop; ++it, ++c) {
-                    if ((c % modulo == 0 || it == minIt || it == maxIt) && within(it->value)) {
-                        kept.append(*it);
-                    }
-                }
-            } else if (within(intervalStart->value)) {
-                kept.append(*intervalStart);
+        const auto keep = [&](int i) {
+            const double value = (begin + i)->value;
+            if (within(value)) {
+                pixels.append(
+                    QPointF(places.pixels[static_cast<std::size_t>(i)], at.valuePixel(value)));
             }
         };
-        for (auto it = begin + 1; it != end; ++it) {
-            if (it->key < startKey + epsilon) {
-                if (it->value < minValue && within(it->value)) {
-                    minValue = it->value;
-                    minIt = it;
-                } else if (it->value > maxValue && within(it->value)) {
-                    maxValue = it->value;
-                    maxIt = it;
+        for (std::size_t column = 0; column + 1 < places.starts.size(); ++column) {
+            const int first = places.starts[column];
+            const int stop = places.starts[column + 1];
+            const int inColumn = stop - first;
+            if (inColumn < 2) {
+                keep(first);
+                continue;
+            }
+            int lowestAt = first;
+            int highestAt = first;
+            double least = (begin + first)->value;
+            double most = least;
+            for (int i = first + 1; i < stop; ++i) {
+                const double value = (begin + i)->value;
+                if (value < least && within(value)) {
+                    least = value;
+                    lowestAt = i;
+                } else if (value > most && within(value)) {
+                    most = value;
+                    highestAt = i;
                 }
-                ++inInterval;
-            } else {
-                closeInterval(it);
-                minValue = it->value;
-                maxValue = it->value;
-                intervalStart = it;
-                startKey = startAt(it->key);
-                if (at.logarithmic) {
-                    epsilon = std::abs(startKey - at.keyAt(at.keyPixel(startKey) + 1.0));
+            }
+            const double valuePixels = std::abs(at.valuePixel(least) - at.valuePixel(most));
+            const int modulo = std::max(1, qRound(inColumn / (valuePixels / 4.0)));
+            for (int i = first; i < stop; ++i) {
+                if ((i - first) % modulo == 0 || i == lowestAt || i == highestAt) {
+                    keep(i);
                 }
-                inInterval = 1;
             }
         }
-        closeInterval(end);
+        return pixels;
+    }
+
+    // The points QCPGraph keeps of [begin, end) where it does not sample by
+    // pixel columns.
+    QVector<QCPGraphData> kept(QCPGraphDataContainer::const_iterator begin,
+                               QCPGraphDataContainer::const_iterator end) const {
+        QVector<QCPGraphData> kept;
+        getOptimizedScatterData(&kept, begin, end);
         return kept;
     }
 

@@ -43,6 +43,9 @@ struct DrawingCase {
     // The key range zoomed to, or none for the automatic range.
     double zoomLower;
     double zoomUpper;
+    // Drawn first with another design on the same keys, as a second "Calc"
+    // draws: the chart keeps where the keys go from the drawing before.
+    bool afterAnother = false;
 };
 
 std::vector<PlotPoint> designShape(ChartQuantity quantity, bool logSpaced) {
@@ -63,6 +66,14 @@ QImage drawn(ChartQuantity quantity, const std::vector<PlotPoint>& points, const
     QCustomPlot chart;
     chart.resize(339, 210);
     setUpChart(chart, quantity, "Series1");
+    if (c.afterAnother && !reference) {
+        std::vector<PlotPoint> another = points;
+        for (PlotPoint& p : another) {
+            p.y = 0.5 * p.y - 3.0;
+        }
+        ChartSeries(chart, "Series1").setPoints(another);
+        chart.toPixmap(339, 210);
+    }
     ChartSeries(chart, "Series1").setPoints(points);
     if (reference) {
         QCPGraph& own = *chart.graph(0);
@@ -87,6 +98,9 @@ TEST(PointDrawing, IsThePictureOfBeforeToThePixel) {
         {"phase, linear spaced", ChartQuantity::Phase, false, 0, 0},
         {"gain zoomed about fc", ChartQuantity::Gain, true, 700, 1500},
         {"phase zoomed out", ChartQuantity::Phase, true, 1, 1e6},
+        {"gain after another design", ChartQuantity::Gain, true, 0, 0, true},
+        {"phase after another design", ChartQuantity::Phase, true, 0, 0, true},
+        {"gain zoomed after the whole", ChartQuantity::Gain, true, 700, 1500, true},
     };
     for (const DrawingCase& c : cases) {
         const std::vector<PlotPoint> points = designShape(c.quantity, c.logSpaced);

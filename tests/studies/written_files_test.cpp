@@ -82,6 +82,23 @@ std::variant<std::string, NetlistRefusal> svgWith(const Point& junction, double 
     return sceneSvg(scene, {"sans-serif", fontSize});
 }
 
+enum class Written { Whole, Refused };
+
+// Each case writes its file whole or refuses it in words, as `written` says,
+// and neither the file nor the refusal holds "inf" or "nan".
+template <class Cases>
+void expectEach(const Cases& cases, Written written) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = outcomeOf(c.write);
+        const bool refused = written == Written::Refused;
+        EXPECT_EQ(outcome.text.empty(), refused);
+        EXPECT_EQ(outcome.refusal.empty(), !refused);
+        const std::string& said = refused ? outcome.refusal : outcome.text;
+        EXPECT_FALSE(testing::holdsNonFiniteNumber(said)) << said;
+    }
+}
+
 TEST(WrittenFiles, ANumberThatIsNotFiniteIsRefusedInWordsByEveryWriter) {
     std::vector<double> infinitePart = kStage;
     infinitePart[1] = kInf;
@@ -133,13 +150,7 @@ TEST(WrittenFiles, ANumberThatIsNotFiniteIsRefusedInWordsByEveryWriter) {
              return svgWith({10, 10}, kNan);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome outcome = outcomeOf(c.write);
-        EXPECT_EQ(outcome.text, "");
-        EXPECT_NE(outcome.refusal, "");
-        EXPECT_FALSE(testing::holdsNonFiniteNumber(outcome.refusal)) << outcome.refusal;
-    }
+    expectEach(cases, Written::Refused);
 }
 
 // The same writers with every number finite write their files, with no
@@ -167,13 +178,7 @@ TEST(WrittenFiles, FiniteNumbersAreWritten) {
              return svgWith({10, 10}, 12);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome outcome = outcomeOf(c.write);
-        EXPECT_EQ(outcome.refusal, "");
-        EXPECT_NE(outcome.text, "");
-        EXPECT_FALSE(testing::holdsNonFiniteNumber(outcome.text)) << outcome.text;
-    }
+    expectEach(cases, Written::Whole);
 }
 
 }  // namespace

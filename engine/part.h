@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace tessaron {
@@ -31,6 +33,24 @@ struct OpAmpPins {
     int inverting;
     int output;
 };
+
+// The circuit of one kind of stage: its parts with the nodes they join, the
+// names of its inner nodes and, on an active stage, its op-amp's pins. A
+// cascade's circuit, its designators and its netlists are built from one per
+// stage, so that stages of different kinds can follow one another.
+struct StageShape {
+    std::string_view name;  // the kind's name, "Sallen-Key"
+    std::span<const PartSpec> parts;
+    std::span<const std::string_view> innerNodes;
+    std::optional<OpAmpPins> opAmp;
+};
+
+// The shape of a stage kind T that states it as kName, kParts, kInnerNodes
+// and kOpAmp, as every topology does.
+template <class T>
+constexpr StageShape shapeOf() {
+    return {T::kName, T::kParts, T::kInnerNodes, T::kOpAmp};
+}
 
 // "Ω", "F", "H".
 constexpr std::string_view unitSymbol(PartKind kind) {

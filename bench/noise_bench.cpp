@@ -21,7 +21,7 @@ void BM_NoiseOfOrderEight(benchmark::State& state, TopologyKind topology) {
     const DesignParts design =
         sizeDesign(filledTables(), topology, testing::requestAt1kHz(), 1, Chebyshev, 8);
     NoiseRequest request;
-    request.topology = design.topology;
+    request.shape = designShape(design.topology, design.values);
     request.values = design.values;
     request.model.loadedSections = true;
     request.model.opAmp = {OpAmpKind::Real, 10e6, kDefaultDcGainDb, 5};

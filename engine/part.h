@@ -2,9 +2,11 @@
 
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
 
 namespace tessaron {
 
@@ -43,13 +45,33 @@ struct StageShape {
     std::span<const PartSpec> parts;
     std::span<const std::string_view> innerNodes;
     std::optional<OpAmpPins> opAmp;
+    // Where the stage's poles lie (rad/s, their geometric mean) for its
+    // parts' values, in closed form; none where the studies are to find it
+    // from the circuit. It only scales the circuit's polynomials, but a
+    // tab's stages keep the scale their studies have always had.
+    double (*naturalFrequency)(std::span<const double> values) = nullptr;
 };
 
+namespace detail {
+
+// sqrt(b0) of a second-order stage's response in double.
+template <class T>
+double biquadFrequency(std::span<const double> values) {
+    return std::sqrt(T::biquad(values.template first<std::tuple_size_v<decltype(T::kParts)>>()).b0);
+}
+
+}  // namespace detail
+
 // The shape of a stage kind T that states it as kName, kParts, kInnerNodes
-// and kOpAmp, as every topology does.
+// and kOpAmp, as every topology does; a second-order stage with biquad()
+// gives its natural frequency from it.
 template <class T>
 constexpr StageShape shapeOf() {
-    return {T::kName, T::kParts, T::kInnerNodes, T::kOpAmp};
+    StageShape shape{T::kName, T::kParts, T::kInnerNodes, T::kOpAmp};
+    if constexpr (requires { T::biquad; }) {
+        shape.naturalFrequency = &detail::biquadFrequency<T>;
+    }
+    return shape;
 }
 
 // "Ω", "F", "H".

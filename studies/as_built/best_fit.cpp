@@ -83,7 +83,7 @@ double distanceFromMiddle(const StageChoices& choices, std::span<const StandardV
 double outputNoise(const StageFitRequest& r, std::span<const StandardValue> values) {
     const std::vector<double> v = valuesOf(values);
     NoiseRequest request;
-    request.topology = r.topology;
+    request.shape = designShape(r.topology, v);
     request.values = v;
     request.model.opAmp = r.opAmp;
     request.opAmpNoise = r.opAmpNoise;

@@ -67,6 +67,15 @@ CascadeShape cascadeShape(TopologyKind topology, int stages) {
             std::vector<StageShape>(static_cast<std::size_t>(std::max(stages, 0)), stage)};
 }
 
+CascadeShape designShape(TopologyKind topology, std::span<const double> values) {
+    const std::size_t n = partSpecs(topology).size();
+    CascadeShape shape = cascadeShape(topology, static_cast<int>(values.size() / n));
+    if (values.size() % n != 0) {
+        shape.stages.clear();
+    }
+    return shape;
+}
+
 CascadeCircuit cascadeCircuit(const CascadeShape& shape, std::span<const double> values, int first,
                               int count, const Termination& termination) {
     const auto stages = static_cast<int>(shape.stages.size());

@@ -75,6 +75,10 @@ struct CascadeShape {
 
 // `stages` stages of the topology.
 CascadeShape cascadeShape(TopologyKind topology, int stages);
+// The shape of a design of the topology whose values are `values`: as many
+// stages as they make, or none where they are not whole stages (which the
+// checks of a design's values then refuse).
+CascadeShape designShape(TopologyKind topology, std::span<const double> values);
 
 // Stages joined in a row from their shapes (parts, inner nodes and op-amp):
 // each stage's output is the next one's input, an ideal

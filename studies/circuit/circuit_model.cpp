@@ -3,6 +3,7 @@
 #include "studies/circuit/circuit_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -135,38 +136,101 @@ std::optional<BiquadFigures> usableFigures(const BiquadFigures& f) {
     return usable ? std::optional(f) : std::nullopt;
 }
 
+// A first guess at where a stage's poles lie, from its parts alone: the
+// time constants its resistors and capacitors, inductors and capacitors,
+// or inductors and resistors make, as their geometric means.
+double partsFrequency(const StageShape& shape, std::span<const double> values) {
+    std::array<double, 3> logSums{};
+    std::array<int, 3> counts{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto kind = static_cast<std::size_t>(shape.parts[i].kind);
+        logSums[kind] += std::log(values[i]);
+        ++counts[kind];
+    }
+    const auto mean = [&](PartKind kind) {
+        const auto k = static_cast<std::size_t>(kind);
+        return logSums[k] / counts[k];
+    };
+    const bool r = counts[0] > 0, c = counts[1] > 0, l = counts[2] > 0;
+    if (l && c) {
+        return std::exp(-(mean(PartKind::Inductor) + mean(PartKind::Capacitor)) / 2);
+    }
+    if (r && c) {
+        return std::exp(-(mean(PartKind::Resistor) + mean(PartKind::Capacitor)));
+    }
+    if (r && l) {
+        return std::exp(mean(PartKind::Resistor) - mean(PartKind::Inductor));
+    }
+    return 0;
+}
+
+// The geometric mean of the moduli of a stage's poles with an ideal op-amp,
+// from its circuit solved at the first guess's scale.
+double poleFrequency(const StageShape& shape, std::span<const double> values) {
+    const double guess = partsFrequency(shape, values);
+    if (!(guess > 0) || !std::isfinite(guess)) {
+        return 0;
+    }
+    const CascadeCircuit circuit = cascadeCircuit(CascadeShape{shape.name, {shape}}, values, 0, 1);
+    const std::vector<double> d = transferFunction(circuit, OpAmpModel{}, guess).denominator;
+    if (d.size() < 2 || d.front() == 0 || d.back() == 0) {
+        return 0;
+    }
+    return guess *
+           std::pow(std::fabs(d.front() / d.back()), 1.0 / static_cast<double>(d.size() - 1));
+}
+
 }  // namespace
 
-double piecesScale(TopologyKind topology, std::span<const double> values, int first, int count) {
-    const std::size_t n = partSpecs(topology).size();
+double piecesScale(const CascadeShape& shape, std::span<const double> values, int first,
+                   int count) {
     double logSum = 0;
     for (int stage = first; stage < first + count; ++stage) {
-        const Biquad b =
-            stageBiquad(topology, values.subspan(static_cast<std::size_t>(stage) * n, n));
-        if (!(b.b0 > 0) || !std::isfinite(b.b0)) {
+        const StageShape& own = shape.stages.at(static_cast<std::size_t>(stage));
+        const std::span<const double> v = values.subspan(shape.firstPart(stage), own.parts.size());
+        const double frequency =
+            own.naturalFrequency ? own.naturalFrequency(v) : poleFrequency(own, v);
+        if (!(frequency > 0) || !std::isfinite(frequency)) {
             return 0;
         }
-        logSum += std::log(b.b0) / 2;
+        logSum += std::log(frequency);
     }
     return std::exp(logSum / count);
 }
 
-std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
-                                        const CircuitModel& model) {
-    const bool joined = model.loadedSections && !outputDrivenByOpAmp(topology);
-    const int size = joined ? stages : 1;
+double piecesScale(TopologyKind topology, std::span<const double> values, int first, int count) {
+    return piecesScale(designShape(topology, values), values, first, count);
+}
+
+std::vector<CascadePiece> cascadePieces(const CascadeShape& shape, const CircuitModel& model) {
+    const auto stages = static_cast<int>(shape.stages.size());
+    const auto drivenByOpAmp = [&](int stage) {
+        const std::optional<OpAmpPins>& pins = shape.stages[static_cast<std::size_t>(stage)].opAmp;
+        return pins && pins->output == kStageOutput;
+    };
     std::vector<CascadePiece> pieces;
-    for (int first = 0; first < stages; first += size) {
+    for (int first = 0; first < stages;) {
+        int count = 1;
+        while (model.loadedSections && first + count < stages &&
+               !drivenByOpAmp(first + count - 1)) {
+            ++count;
+        }
         Termination termination;
         if (first == 0) {
             termination.sourceOhms = model.termination.sourceOhms;
         }
-        if (first + size == stages) {
+        if (first + count == stages) {
             termination.loadOhms = model.termination.loadOhms;
         }
-        pieces.push_back({first, size, termination});
+        pieces.push_back({first, count, termination});
+        first += count;
     }
     return pieces;
+}
+
+std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
+                                        const CircuitModel& model) {
+    return cascadePieces(cascadeShape(topology, stages), model);
 }
 
 std::optional<std::string> partValuesProblem(const CascadeShape& shape,

@@ -63,11 +63,17 @@ struct CascadePiece {
 // sections connected directly (loadedSections) are one piece.
 std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
                                         const CircuitModel& model);
+// The same for a cascade of any stages: it splits after every stage whose
+// output its op-amp drives, and between passive sections taken as buffered.
+std::vector<CascadePiece> cascadePieces(const CascadeShape& shape, const CircuitModel& model);
 
 // Where the poles of the stages `first` to `first + count - 1` lie, to scale
 // their circuit's polynomials by (transferFunction): the geometric mean of
 // the stages' ideal natural frequencies (rad/s), or 0 if one has none.
 double piecesScale(TopologyKind topology, std::span<const double> values, int first, int count);
+// The same for stages of any shape: a stage without a natural frequency in
+// closed form has the geometric mean of its ideal circuit's poles' moduli.
+double piecesScale(const CascadeShape& shape, std::span<const double> values, int first, int count);
 
 // The cascade of a design's part values (every stage's, in the order of
 // partSpecs) under the model, as factors of its poles. It splits where a

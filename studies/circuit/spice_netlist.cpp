@@ -203,17 +203,6 @@ Circuit circuitOf(const CascadeShape& shape, std::span<const double> values,
             designateCircuit(shape)};
 }
 
-// The topology's design as a cascade of its stage, or an empty shape where
-// the values are not whole stages, which the checks then refuse.
-CascadeShape shapeOfDesign(TopologyKind topology, std::span<const double> values) {
-    const std::size_t n = partSpecs(topology).size();
-    CascadeShape shape = cascadeShape(topology, static_cast<int>(values.size() / n));
-    if (values.size() % n != 0) {
-        shape.stages.clear();
-    }
-    return shape;
-}
-
 // The source, every part and every op-amp's instance.
 std::string circuitLines(const Circuit& c) {
     std::string text = "VIN " + netlistNodeName(c.circuit, c.circuit.source) + " 0 DC 0 AC 1\n";
@@ -312,7 +301,7 @@ std::optional<NetlistRefusal> netlistRefusal(const CascadeShape& shape,
 
 std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
                                              const CircuitModel& model, const SpiceSweep& sweep) {
-    return netlistRefusal(shapeOfDesign(topology, values), values, model, sweep);
+    return netlistRefusal(designShape(topology, values), values, model, sweep);
 }
 
 std::variant<std::string, NetlistRefusal> spiceNetlist(const CascadeShape& shape,
@@ -358,7 +347,7 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
                                                        std::span<const double> values,
                                                        const CircuitModel& model,
                                                        const SpiceSweep& sweep) {
-    return spiceNetlist(shapeOfDesign(topology, values), values, model, sweep);
+    return spiceNetlist(designShape(topology, values), values, model, sweep);
 }
 
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
@@ -412,7 +401,7 @@ std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
     TopologyKind topology, std::span<const double> values, const CircuitModel& model,
     const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep) {
-    return spiceNoiseNetlist(shapeOfDesign(topology, values), values, model, opAmpNoise,
+    return spiceNoiseNetlist(designShape(topology, values), values, model, opAmpNoise,
                              temperatureCelsius, sweep);
 }
 

@@ -70,7 +70,7 @@ std::optional<std::string> requestProblem(const NoiseRequest& r, const NoiseBand
     if (auto problem = opAmpNoiseProblem(r.opAmpNoise)) {
         return problem;
     }
-    if (auto problem = partValuesProblem(r.topology, r.values, "study")) {
+    if (auto problem = partValuesProblem(r.shape, r.values, "study")) {
         return problem;
     }
     return std::nullopt;
@@ -84,8 +84,8 @@ NoiseBand defaultBand(const NoiseRequest& r) {
 
 class SourceList {
   public:
-    SourceList(TopologyKind topology, int stages, const NoiseRequest& r)
-        : designators_(designateCircuit(topology, stages)),
+    explicit SourceList(const NoiseRequest& r)
+        : designators_(designateCircuit(r.shape)),
           fourKT_(4 * kBoltzmann * (r.temperatureCelsius + kZeroCelsius)),
           noise_(r.opAmpNoise) {}
 
@@ -162,15 +162,13 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
     if (auto problem = requestProblem(r, band)) {
         return refused(*problem);
     }
-    const std::size_t n = partSpecs(r.topology).size();
-    const auto stages = static_cast<int>(r.values.size() / n);
-    SourceList list(r.topology, stages, r);
+    SourceList list(r);
     std::vector<Piece> pieces;
-    for (const CascadePiece& piece : cascadePieces(r.topology, stages, r.model)) {
+    for (const CascadePiece& piece : cascadePieces(r.shape, r.model)) {
         const CascadeCircuit circuit =
-            cascadeCircuit(r.topology, r.values, piece.first, piece.count, piece.termination);
+            cascadeCircuit(r.shape, r.values, piece.first, piece.count, piece.termination);
         pieces.push_back({nodalSystem(circuit, r.model.opAmp),
-                          piecesScale(r.topology, r.values, piece.first, piece.count),
+                          piecesScale(r.shape, r.values, piece.first, piece.count),
                           {}});
         list.add(circuit, pieces.back());
     }
@@ -233,7 +231,7 @@ NoiseStudy studyNoise(const NoiseRequest& r) {
     if (!study.shares.empty() && study.shares.front().squaredVolts > 0) {
         study.largest = study.shares.front().name;
     }
-    if (hasOpAmp(r.topology)) {
+    if (r.shape.active()) {
         if (!r.opAmpNoise.voltageDensity) {
             study.notGiven.emplace_back("en");
         }

@@ -22,8 +22,10 @@ struct NoiseBand {
 
 // What the noise of a design's circuit is worked out from.
 struct NoiseRequest {
-    TopologyKind topology{};
-    std::span<const double> values;  // every stage's, in the order of partSpecs
+    // The stages, each by its shape: a tab's design is its topology's stage
+    // repeated (designShape), the design path's mixes kinds.
+    CascadeShape shape;
+    std::span<const double> values;  // every stage's, stage after stage in its shape's order
     CircuitModel model;
     OpAmpNoise opAmpNoise;  // each active stage's op-amp
     double temperatureCelsius = kRoomTemperatureCelsius;

@@ -321,8 +321,9 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     std::vector<std::string> said;
     std::optional<NoiseStudy> noise;
     if (fields.temperature.value && fields.bandReads) {
-        noise = studyNoise({circuit.topology, circuit.values, circuit.model, reading.part.noise,
-                            *fields.temperature.value, frequencies, circuit.cutoffHz, fields.band});
+        noise = studyNoise({designShape(circuit.topology, circuit.values), circuit.values,
+                            circuit.model, reading.part.noise, *fields.temperature.value,
+                            frequencies, circuit.cutoffHz, fields.band});
         if (noise->problem) {
             said.push_back(*noise->problem);
             noise.reset();

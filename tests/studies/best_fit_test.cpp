@@ -268,7 +268,7 @@ TEST(BestFit, TiesGoToTheQuieterCircuit) {
         const std::span<const PartSpec> specs = partSpecs(topology);
         const auto noise = [&](const std::vector<double>& values) {
             NoiseRequest request;
-            request.topology = topology;
+            request.shape = designShape(topology, values);
             request.values = values;
             request.band =
                 NoiseBand{*std::min_element(d.parts.frequencies.begin(), d.parts.frequencies.end()),

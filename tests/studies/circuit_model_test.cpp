@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 #include "studies/responses/design_biquads.h"
 #include "tests/support/every_design.h"
@@ -173,6 +174,47 @@ TEST(CircuitModel, RefusesWhatCannotBeModelledAndDrawsNoNaN) {
     EXPECT_EQ(r.fault, ResponseFault::NotLowPass);
     EXPECT_TRUE(r.curves.gainDb.empty());
     EXPECT_FALSE(stageFigures(t, std::span(zero).first(5), realOpAmp(1e6)));
+}
+
+// A stage kind with no natural frequency in closed form is scaled where its
+// ideal circuit's poles lie: for every design's first stage, taken without
+// its biquad, that is the biquad's own sqrt(b0). Its first part is tripled,
+// so that the parts' own time constants no longer say where the poles are.
+TEST(CircuitModel, AStageWithoutAClosedFormIsScaledAtItsPoles) {
+    for (const NamedDesign& d : everyDesign()) {
+        SCOPED_TRACE(d.name);
+        const std::span<const double> first = d.parts.stageValues(0);
+        std::vector<double> stage(first.begin(), first.end());
+        stage[0] *= 3;
+        CascadeShape shape = cascadeShape(d.parts.topology, 1);
+        const double closedForm = piecesScale(shape, stage, 0, 1);
+        shape.stages[0].naturalFrequency = nullptr;
+        EXPECT_NEAR(piecesScale(shape, stage, 0, 1) / closedForm, 1, 1e-12);
+    }
+}
+
+// A cascade splits after every stage whose op-amp drives its output, and
+// joins passive sections only where they load each other.
+TEST(CircuitModel, ACascadeSplitsWhereAnOpAmpDrivesAStage) {
+    const CascadeShape active{"active", {shapeOf<SallenKey>(), shapeOf<MultipleFeedback>()}};
+    const CascadeShape passive = cascadeShape(kindOf<Passive>, 3);
+    CircuitModel loaded;
+    loaded.loadedSections = true;
+    loaded.termination = {50, 4700};
+    const auto counts = [](const std::vector<CascadePiece>& pieces) {
+        std::vector<int> c;
+        for (const CascadePiece& p : pieces) {
+            c.push_back(p.count);
+        }
+        return c;
+    };
+    EXPECT_EQ(counts(cascadePieces(active, loaded)), (std::vector<int>{1, 1}));
+    EXPECT_EQ(counts(cascadePieces(passive, loaded)), (std::vector<int>{3}));
+    EXPECT_EQ(counts(cascadePieces(passive, CircuitModel{})), (std::vector<int>{1, 1, 1}));
+    const std::vector<CascadePiece> pieces = cascadePieces(active, loaded);
+    EXPECT_EQ(pieces.front().termination.sourceOhms, 50);
+    EXPECT_FALSE(pieces.front().termination.hasLoad());
+    EXPECT_EQ(pieces.back().termination.loadOhms, 4700);
 }
 
 }  // namespace

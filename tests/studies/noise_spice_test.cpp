@@ -100,7 +100,7 @@ class NoiseSpiceTest : public testing::NgspiceTest {
     static NoiseStudy study(const testing::NamedDesign& d, std::span<const double> values,
                             const NoiseCase& c, std::span<const double> f) {
         NoiseRequest request;
-        request.topology = d.parts.topology;
+        request.shape = designShape(d.parts.topology, values);
         request.values = values;
         request.model = c.model;
         request.opAmpNoise = c.noise;

@@ -20,7 +20,7 @@ const std::vector<double> kNearDc = {1e-3};
 
 NoiseRequest nearDc(const OpAmpNoise& noise) {
     NoiseRequest r;
-    r.topology = kindOf<MultipleFeedback>;
+    r.shape = designShape(kindOf<MultipleFeedback>, kStage);
     r.values = kStage;
     r.opAmpNoise = noise;
     r.frequencies = kNearDc;

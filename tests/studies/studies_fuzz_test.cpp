@@ -228,7 +228,7 @@ void studyNoiseOf(Reached& reached, const DesignParts& design, std::span<const d
                   const CircuitModel& model) {
     const OpAmpNoise noise{4e-9, 10, 1e-12, 100};
     NoiseRequest request;
-    request.topology = design.topology;
+    request.shape = designShape(design.topology, design.values);
     request.values = values;
     request.model = model;
     request.opAmpNoise = noise;

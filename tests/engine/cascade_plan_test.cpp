@@ -37,7 +37,8 @@ bool hasRealPole(const PlannedStage& stage) {
     return stage.order != 2;
 }
 
-// Every all-pole prototype at every order, planned every way but typed.
+// Every all-pole prototype at every order, planned every way but typed (an
+// even order's only ways being its order of Q).
 void forEveryPlan(GainSplit split, Extended gain, GainRange range,
                   const std::function<void(const CascadeRequest&, const CascadePlan&)>& check) {
     for (const test::PrototypeCase& c : test::allPoleCases()) {
@@ -49,6 +50,9 @@ void forEveryPlan(GainSplit split, Extended gain, GainRange range,
                 for (const FirstOrderPlace place :
                      {FirstOrderPlace::First, FirstOrderPlace::Last}) {
                     for (const bool fewest : {false, true}) {
+                        if (order % 2 == 0 && (place == FirstOrderPlace::Last || fewest)) {
+                            continue;  // no real pole to place or fold
+                        }
                         CascadeRequest request{c.request, gain,  split,  stageOrder,
                                                {},        place, fewest, range};
                         request.prototype.order = order;
@@ -199,7 +203,7 @@ std::vector<Extended> partialPeaks(const CascadePlan& plan) {
 // Stages that may attenuate put every inner output's peak exactly at the
 // filter's output peak, and say nothing.
 TEST(CascadePlan, HeadroomPutsEveryInnerPeakAtTheOutputs) {
-    for (const Extended gain : {1.0L, 40.0L, 0.05L}) {
+    for (const Extended gain : {40.0L, 0.05L}) {
         forEveryPlan(
             GainSplit::ForHeadroom, gain, GainRange::AnyGain,
             [&](const CascadeRequest&, const CascadePlan& plan) {

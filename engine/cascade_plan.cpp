@@ -20,6 +20,9 @@ namespace {
 
 // Beyond this many dB the gain's power of ten leaves the extended range.
 constexpr Extended kLargestGainDb = 98000;
+// An inner output this near the filter's output peak is at it: its gain and
+// peak round no closer.
+constexpr Extended kPeakRounding = 1e-12L;
 
 std::optional<Finding> gainRefusal(const CascadeRequest& r) {
     // Not a number first: an ordered comparison with one raises the invalid
@@ -141,9 +144,10 @@ std::vector<Extended> namedSplit(GainSplit split, Extended gain, std::size_t sta
             gains.front() = gain;
             break;
         case GainSplit::AllInLast:
-        case GainSplit::ForHeadroom:
             gains.back() = gain;
             break;
+        case GainSplit::ForHeadroom:
+            break;  // weighs the stages' peaks: splitForHeadroom
     }
     return gains;
 }
@@ -186,7 +190,7 @@ bool splitForHeadroom(CascadePlan& plan, const CascadeRequest& r) {
     const HeadroomSplit split = headroomSplit(peaks, r.gain, r.stageGains);
     for (std::size_t i = 0; i < plan.stages.size(); ++i) {
         plan.stages[i].gain = split.gains[i];
-        if (split.overshoot[i] > 1) {
+        if (split.overshoot[i] > 1 + kPeakRounding) {
             plan.notes.push_back(overshootNote(i + 1, split.overshoot[i], r.stageGains));
         }
     }

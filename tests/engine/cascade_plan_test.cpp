@@ -226,44 +226,47 @@ std::string decibels(long double ratio) {
     return text;
 }
 
-// Sallen-Key stages (at least 1 each) after a pair whose peak rises above
-// G times the filter's: the inner outputs within the output's peak as high
-// as the range lets them, those above it as low as it lets them, each said
-// with its excess in dB (held here to the peaks found by sampling).
-TEST(CascadePlan, HeadroomOnStagesThatCannotAttenuateSaysHowFarAbove) {
+// Stages that cannot attenuate (Sallen-Key) after a partial cascade that
+// peaks above G times the filter's peak, or that cannot amplify (passive)
+// after one that peaks above the filter's: those inner outputs as low as the
+// range lets them, each said with its excess in dB, held here to the peaks
+// found by sampling.
+TEST(CascadePlan, HeadroomTheRangeCannotKeepIsSaidInDecibels) {
     const auto chebyshev = [](Extended rippleDb, int order) {
         PrototypeRequest r = test::chebyshevAt(rippleDb, CutoffPoint::MinusThreeDb);
         r.order = order;
         return r;
     };
+    const PrototypeRequest butterworth{ResponseFamily::Butterworth, 10};
+    constexpr GainRange sallenKey = GainRange::AtLeastOne;
+    constexpr GainRange passive = GainRange::AtMostOne;
     const struct {
         const char* what;
         PrototypeRequest prototype;
         StageOrder stageOrder;
+        GainRange range;
         Extended gain;
         std::size_t notes;
     } cases[] = {
-        {"Chebyshev 3 dB order 6, falling Q, unity gain", chebyshev(3, 6), StageOrder::FallingQ, 1,
-         2},
-        {"Chebyshev 0.5 dB order 8, falling Q, gain 2", chebyshev(0.5L, 8), StageOrder::FallingQ, 2,
-         3},
-        {"Butterworth order 10, falling Q, unity gain",
-         {ResponseFamily::Butterworth, 10},
-         StageOrder::FallingQ,
-         1,
-         4},
-        {"Butterworth order 10, rising Q, unity gain",
-         {ResponseFamily::Butterworth, 10},
-         StageOrder::RisingQ,
-         1,
-         0},
-        {"Chebyshev 3 dB order 6, falling Q, gain 100", chebyshev(3, 6), StageOrder::FallingQ, 100,
-         0},
+        {"Chebyshev 3 dB order 6, falling Q, Sallen-Key, unity gain", chebyshev(3, 6),
+         StageOrder::FallingQ, sallenKey, 1, 2},
+        {"Chebyshev 0.5 dB order 8, falling Q, Sallen-Key, gain 2", chebyshev(0.5L, 8),
+         StageOrder::FallingQ, sallenKey, 2, 3},
+        {"Butterworth order 10, falling Q, Sallen-Key, unity gain", butterworth,
+         StageOrder::FallingQ, sallenKey, 1, 4},
+        {"Butterworth order 10, rising Q, Sallen-Key, unity gain", butterworth, StageOrder::RisingQ,
+         sallenKey, 1, 0},
+        {"Chebyshev 3 dB order 6, falling Q, Sallen-Key, gain 100", chebyshev(3, 6),
+         StageOrder::FallingQ, sallenKey, 100, 0},
+        {"Chebyshev 3 dB order 6, falling Q, passive, gain 0.5", chebyshev(3, 6),
+         StageOrder::FallingQ, passive, 0.5L, 2},
+        {"Chebyshev 3 dB order 6, rising Q, passive, gain 0.5", chebyshev(3, 6),
+         StageOrder::RisingQ, passive, 0.5L, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CascadeRequest request{c.prototype, c.gain, GainSplit::ForHeadroom, c.stageOrder};
-        request.stageGains = GainRange::AtLeastOne;
+        request.stageGains = c.range;
         const CascadePlan plan = planned(request);
         std::vector<PrototypeSection> upToHere;
         std::vector<long double> sampled;
@@ -272,17 +275,24 @@ TEST(CascadePlan, HeadroomOnStagesThatCannotAttenuateSaysHowFarAbove) {
             sampled.push_back(test::sampledPeak(upToHere));
         }
         const long double output = c.gain * sampled.back();
+        // The least a stage's cumulative gain can be, with every gain before
+        // it at the range's bound of 1, and all of G to come.
+        const double least = c.range == sallenKey ? 1 : static_cast<double>(c.gain);
         Extended cumulative = 1;
         std::size_t over = 0;
         for (std::size_t i = 0; i < plan.stages.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_GE(plan.stages[i].gain, 1);
+            if (c.range == sallenKey) {
+                EXPECT_GE(plan.stages[i].gain, 1);
+            } else {
+                EXPECT_LE(plan.stages[i].gain, 1);
+            }
             cumulative *= plan.stages[i].gain;
             const long double ratio = cumulative * sampled[i] / output;
             if (ratio < 1 + 1e-9L) {
                 continue;
             }
-            EXPECT_EQ(cumulative, 1);  // the least a stage that cannot attenuate leaves
+            EXPECT_NEAR(static_cast<double>(cumulative), least, 1e-15 * least);
             ASSERT_LT(over, plan.notes.size());
             const Finding& note = plan.notes[over++];
             EXPECT_EQ(note.severity, Severity::Warning);

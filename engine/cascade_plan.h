@@ -34,7 +34,9 @@ enum class FirstOrderPlace { First, Last };
 // A low-pass cascade asked for.
 struct CascadeRequest {
     PrototypeRequest prototype;
-    // The pass-band (DC) gain G as a magnitude, V/V (gainFromDb converts dB).
+    // The pass-band gain G as a magnitude, V/V (gainFromDb converts dB): the
+    // gain at DC, where every section has unit gain, so an even-order
+    // Chebyshev's ripple peaks rise above it by the ripple.
     Extended gain = 1;
     GainSplit split = GainSplit::Equal;
     StageOrder stageOrder = StageOrder::RisingQ;
@@ -69,8 +71,8 @@ struct PlannedStage {
 };
 
 // The stages in signal order, the prototype they realise, and what the user
-// should know of the plan (warnings: an inner output that must peak above the
-// filter's, and by how much).
+// should know of the plan (warnings about the field "gain-split": an inner
+// output that must peak above the filter's, and by how much).
 struct CascadePlan {
     Prototype prototype;
     std::vector<PlannedStage> stages;

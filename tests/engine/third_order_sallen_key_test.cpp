@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+#include <variant>
+
+#include "engine/all_pole_prototypes.h"
+#include "engine/third_order_sallen_key.h"
+#include "odd_order_nodal.h"
+
+namespace tessaron {
+namespace {
+
+using testing::allPoleFit;
+using testing::nodalGain;
+using testing::Phasor;
+
+constexpr Extended kClose = 1e-14L;
+
+Extended relativeError(Extended got, Extended want) {
+    return std::fabs(got - want) / std::fabs(want);
+}
+
+struct FamilyCase {
+    const char* name;
+    ResponseFamily family;
+    Extended rippleDb;
+};
+
+constexpr std::array<FamilyCase, 5> kFamilies = {{
+    {"Butterworth", ResponseFamily::Butterworth, 0},
+    {"Bessel", ResponseFamily::Bessel, 0},
+    {"Chebyshev 0.1 dB", ResponseFamily::Chebyshev, 0.1L},
+    {"Chebyshev 0.5 dB", ResponseFamily::Chebyshev, 0.5L},
+    {"Chebyshev 1 dB", ResponseFamily::Chebyshev, 1},
+}};
+
+constexpr std::array<int, 5> kOrders = {3, 5, 7, 9, 11};
+
+// The pairs, counted in rising Q from 0, that no positive equal-resistor
+// stage builds beside the family's real pole (found apart from the program,
+// from scipy's prototypes and the same nodal equations): a high Q beside a
+// real pole far below the pair. Every other pair is built, among them every
+// lowest-Q one.
+const std::set<std::tuple<std::string, int, int>> kRefused = {
+    {"Chebyshev 0.1 dB", 5, 1},  {"Chebyshev 0.5 dB", 5, 1},  {"Chebyshev 1 dB", 5, 1},
+    {"Chebyshev 0.1 dB", 7, 2},  {"Chebyshev 0.5 dB", 7, 2},  {"Chebyshev 1 dB", 7, 2},
+    {"Butterworth", 9, 3},       {"Chebyshev 0.1 dB", 9, 3},  {"Chebyshev 0.5 dB", 9, 3},
+    {"Chebyshev 1 dB", 9, 3},    {"Butterworth", 11, 4},      {"Chebyshev 0.1 dB", 11, 3},
+    {"Chebyshev 0.1 dB", 11, 4}, {"Chebyshev 0.5 dB", 11, 3}, {"Chebyshev 0.5 dB", 11, 4},
+    {"Chebyshev 1 dB", 11, 3},   {"Chebyshev 1 dB", 11, 4},
+};
+
+std::vector<PrototypeSection> sectionsFor(const FamilyCase& f, int order) {
+    PrototypeRequest request;
+    request.family = f.family;
+    request.order = order;
+    request.passRippleDb = f.rippleDb;
+    const auto prototype = allPolePrototype(request);
+    return std::get<Prototype>(prototype).sections;
+}
+
+// The value each method is given: the common resistance, C2.
+constexpr std::array<Extended, 2> kGiven = {10000, 2.2e-9L};
+constexpr std::array<std::size_t, 2> kGivenPart = {0, 4};
+constexpr std::array<Extended, 3> kCutoffs = {10, 1000, 2e5L};
+
+// The stage held to its request by an analysis of its circuit alone: the
+// denominator nodal analysis finds is (s + p)(s^2 + (w0 / Q) s + w0^2), its DC
+// gain 1; the report's figures, the sweep's and the studies' responses agree;
+// the given part is kept, the resistors are equal and every part is positive.
+void expectStageMeetsRequest(const ThirdOrderSallenKey::Stage& stage, const PrototypeSection& pole,
+                             const PrototypeSection& pair, Extended omega, int method) {
+    constexpr StageShape shape = shapeOf<ThirdOrderSallenKey>();
+    const auto values = ThirdOrderSallenKey::partValues(stage);
+    const Extended p = pole.frequency * omega;
+    const Extended w0 = pair.frequency * omega;
+    const Extended damping = w0 / pair.quality;
+    const auto fit = allPoleFit(shape, values, 3, w0);
+    EXPECT_LT(relativeError(fit.a[2], p + damping), kClose);
+    EXPECT_LT(relativeError(fit.a[1], w0 * w0 + p * damping), kClose);
+    EXPECT_LT(relativeError(fit.a[0], p * (w0 * w0)), kClose);
+    EXPECT_LT(relativeError(fit.dcGain(), 1), kClose);
+
+    const ThirdOrderFigures figures = ThirdOrderSallenKey::figures(stage);
+    EXPECT_LT(relativeError(figures.poleFrequency, p / kTwoPi), kClose);
+    EXPECT_LT(relativeError(figures.naturalFrequency, w0 / kTwoPi), kClose);
+    EXPECT_LT(relativeError(figures.quality, pair.quality), kClose);
+    EXPECT_EQ(figures.dcGain, 1);
+
+    const auto given = static_cast<std::size_t>(method - 1);
+    EXPECT_EQ(values[kGivenPart[given]], kGiven[given]);
+    EXPECT_EQ(stage.R1, stage.R2);
+    EXPECT_EQ(stage.R1, stage.R3);
+    for (const Extended v : values) {
+        EXPECT_GT(v, 0);
+    }
+
+    TMathLib math{nullptr};
+    const auto response = ThirdOrderSallenKey::response(stage);
+    for (const Extended w : {p / 10, p, w0, w0 * 7}) {
+        Complex h;
+        ThirdOrderSallenKey::evaluate(math, response, Complex{0, w}, h);
+        const Phasor want = nodalGain(shape, values, Phasor(0, w));
+        EXPECT_LT(std::abs(Phasor(h.Re, h.Im) - want) / std::abs(want), kClose);
+    }
+
+    std::array<double, 6> doubles{};
+    std::transform(values.begin(), values.end(), doubles.begin(),
+                   [](Extended v) { return static_cast<double>(v); });
+    const ThirdOrderSection section = ThirdOrderSallenKey::section(doubles);
+    EXPECT_LT(relativeError(section.a2, fit.a[2]), 1e-13L);
+    EXPECT_LT(relativeError(section.a1, fit.a[1]), 1e-13L);
+    EXPECT_LT(relativeError(section.a0, fit.a[0]), 1e-13L);
+    EXPECT_LT(relativeError(section.k, fit.K), 1e-13L);
+}
+
+// Every family's real pole with each of its pairs, by both methods, at three
+// cutoffs: built where not in kRefused and then as asked, refused where it is.
+TEST(ThirdOrderSallenKey, BuildsEveryReachablePairWithTheRealPoleAndRefusesTheRest) {
+    int built = 0;
+    int lowestBuilt = 0;
+    for (const FamilyCase& f : kFamilies) {
+        for (int order : kOrders) {
+            const std::vector<PrototypeSection> sections = sectionsFor(f, order);
+            ASSERT_EQ(sections.front().order, 1);
+            for (std::size_t i = 1; i < sections.size(); ++i) {
+                const int pair = static_cast<int>(i) - 1;
+                const bool refused = kRefused.contains({f.name, order, pair});
+                for (int method : {1, 2}) {
+                    for (const Extended fc : kCutoffs) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << f.name << " order " << order << " pair " << pair
+                                     << " method " << method << " fc " << static_cast<double>(fc));
+                        const Extended omega = fc * kTwoPi;
+                        const auto sized =
+                            ThirdOrderSallenKey::size(method, sections.front(), sections[i], omega,
+                                                      kGiven[static_cast<std::size_t>(method - 1)]);
+                        ASSERT_EQ(std::holds_alternative<Finding>(sized), refused);
+                        if (refused) {
+                            EXPECT_EQ(std::get<Finding>(sized).severity, Severity::Error);
+                            EXPECT_NE(std::get<Finding>(sized).message.find("first-order stage"),
+                                      std::string::npos);
+                            continue;
+                        }
+                        expectStageMeetsRequest(std::get<ThirdOrderSallenKey::Stage>(sized),
+                                                sections.front(), sections[i], omega, method);
+                        ++built;
+                        lowestBuilt += pair == 0 ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    // Every family's lowest-Q pair at every order, by both methods at each cutoff.
+    EXPECT_EQ(lowestBuilt, 5 * 5 * 2 * 3);
+    EXPECT_GT(built, lowestBuilt);
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -51,10 +51,8 @@ std::optional<TimeConstants> equalResistorDesign(const PrototypeSection& realPol
         if (root.imag() != 0 || !(z > 0)) {
             continue;
         }
+        // The cubic is above 2 b3 for z >= b1 / 3, so x is positive.
         const Extended x = formula(b1 - 3 * z);
-        if (!(x > 0)) {
-            continue;
-        }
         const TimeConstants t{x, formula(b3 / (x * z)), z};
         if (!best || spreadOf(t) < spreadOf(*best)) {
             best = t;

@@ -41,8 +41,10 @@ struct ThirdOrderFigures {
 // coefficients above, x + 3 z = b1, 2 z (x + y) = b2 and x y z = b3; putting x
 // and y from the first and the last into the second leaves the cubic
 //   18 z^3 - 12 b1 z^2 + (2 b1^2 + 3 b2) z + 2 b3 - b1 b2 = 0,
-// of whose roots those with 0 < z < b1 / 3 are the positive designs. Where
-// there are several, the one with the least spread of capacitors is built;
+// each of whose positive roots is a positive design (for z >= b1 / 3 the
+// cubic exceeds 2 b3, so every positive root lies below b1 / 3). Where
+// there are several (met only with a pair of Q below 1/2), the one with the
+// least spread of capacitors is built;
 // where there is none (a pair of high Q beside a low real pole: the higher-Q
 // pairs of Chebyshev filters and of Butterworth filters from order 9 on),
 // size() refuses and says what to build instead.

@@ -71,6 +71,15 @@ constexpr std::array<Extended, 2> kGiven = {10000, 2.2e-9L};
 constexpr std::array<std::size_t, 2> kGivenPart = {0, 4};
 constexpr std::array<Extended, 3> kCutoffs = {10, 1000, 2e5L};
 
+// The denominator nodal analysis found is (s + p)(s^2 + damping s + w0^2),
+// and the DC gain 1.
+void expectDenominator(const testing::AllPoleFit& fit, Extended p, Extended w0, Extended damping) {
+    EXPECT_LT(relativeError(fit.a[2], p + damping), kClose);
+    EXPECT_LT(relativeError(fit.a[1], w0 * w0 + p * damping), kClose);
+    EXPECT_LT(relativeError(fit.a[0], p * (w0 * w0)), kClose);
+    EXPECT_LT(relativeError(fit.dcGain(), 1), kClose);
+}
+
 // The stage held to its request by an analysis of its circuit alone: the
 // denominator nodal analysis finds is (s + p)(s^2 + (w0 / Q) s + w0^2), its DC
 // gain 1; the report's figures, the sweep's and the studies' responses agree;
@@ -83,10 +92,7 @@ void expectStageMeetsRequest(const ThirdOrderSallenKey::Stage& stage, const Prot
     const Extended w0 = pair.frequency * omega;
     const Extended damping = w0 / pair.quality;
     const auto fit = allPoleFit(shape, values, 3, w0);
-    EXPECT_LT(relativeError(fit.a[2], p + damping), kClose);
-    EXPECT_LT(relativeError(fit.a[1], w0 * w0 + p * damping), kClose);
-    EXPECT_LT(relativeError(fit.a[0], p * (w0 * w0)), kClose);
-    EXPECT_LT(relativeError(fit.dcGain(), 1), kClose);
+    expectDenominator(fit, p, w0, damping);
 
     const ThirdOrderFigures figures = ThirdOrderSallenKey::figures(stage);
     EXPECT_LT(relativeError(figures.poleFrequency, p / kTwoPi), kClose);
@@ -161,6 +167,57 @@ TEST(ThirdOrderSallenKey, BuildsEveryReachablePairWithTheRealPoleAndRefusesTheRe
     // Every family's lowest-Q pair at every order, by both methods at each cutoff.
     EXPECT_EQ(lowestBuilt, 5 * 5 * 2 * 3);
     EXPECT_GT(built, lowestBuilt);
+}
+
+// A pair of Q below 1/2 beside a low real pole: three equal-resistor designs
+// (capacitor spreads 29.16, 9.163 and 10.77, found at 40 digits apart from
+// the program); the one built is the one of least spread.
+TEST(ThirdOrderSallenKey, AmongSeveralDesignsBuildsTheLeastSpread) {
+    const PrototypeSection pole{1, 0.05L, 0, 0};
+    const PrototypeSection pair{2, 1, 0.3L, 0};
+    const Extended omega = 1000 * kTwoPi;
+    const auto stage = std::get<ThirdOrderSallenKey::Stage>(
+        ThirdOrderSallenKey::size(1, pole, pair, omega, 10000));
+    const auto values = ThirdOrderSallenKey::partValues(stage);
+    expectDenominator(allPoleFit(shapeOf<ThirdOrderSallenKey>(), values, 3, omega),
+                      pole.frequency * omega, omega, omega / pair.quality);
+    const std::array<Extended, 3> capacitors = {stage.C1, stage.C2, stage.C3};
+    const Extended spread = *std::max_element(capacitors.begin(), capacitors.end()) /
+                            *std::min_element(capacitors.begin(), capacitors.end());
+    EXPECT_LT(relativeError(spread, 9.162889274852633681615L), kClose);
+}
+
+// The sweep's and the studies' responses of any parts, the resistors unequal
+// too, are the circuit's.
+TEST(ThirdOrderSallenKey, ResponsesOfAnyPartsAreTheCircuits) {
+    constexpr std::array<std::array<Extended, 6>, 3> kParts = {{
+        {1000, 2200, 4700, 10e-9L, 33e-9L, 1e-9L},
+        {47000, 3300, 100, 1e-12L, 4.7e-6L, 220e-9L},
+        {10, 10, 1e6L, 1e-6L, 1e-6L, 1e-12L},
+    }};
+    TMathLib math{nullptr};
+    for (const auto& parts : kParts) {
+        const ThirdOrderSallenKey::Stage stage{parts[0], parts[1], parts[2],
+                                               parts[3], parts[4], parts[5]};
+        const auto response = ThirdOrderSallenKey::response(stage);
+        std::array<double, 6> doubles{};
+        std::transform(parts.begin(), parts.end(), doubles.begin(),
+                       [](Extended v) { return static_cast<double>(v); });
+        const ThirdOrderSection section = ThirdOrderSallenKey::section(doubles);
+        // From below the lowest pole to above the highest.
+        for (const Extended w : {1e-2L, 1e2L, 1e4L, 1e6L, 1e8L, 1e10L}) {
+            const Phasor want = nodalGain(shapeOf<ThirdOrderSallenKey>(), parts, Phasor(0, w));
+            Complex h;
+            ThirdOrderSallenKey::evaluate(math, response, Complex{0, w}, h);
+            EXPECT_LT(std::abs(Phasor(h.Re, h.Im) - want) / std::abs(want), kClose);
+            const std::complex<double> jw(0, static_cast<double>(w));
+            const std::complex<double> studied =
+                section.k / (((jw + section.a2) * jw + section.a1) * jw + section.a0);
+            const std::complex<double> circuit(static_cast<double>(want.real()),
+                                               static_cast<double>(want.imag()));
+            EXPECT_LT(std::abs(studied - circuit) / std::abs(circuit), 1e-13);
+        }
+    }
 }
 
 }  // namespace

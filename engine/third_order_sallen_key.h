@@ -44,10 +44,10 @@ struct ThirdOrderFigures {
 // each of whose positive roots is a positive design (for z >= b1 / 3 the
 // cubic exceeds 2 b3, so every positive root lies below b1 / 3). Where
 // there are several (met only with a pair of Q below 1/2), the one with the
-// least spread of capacitors is built;
-// where there is none (a pair of high Q beside a low real pole: the higher-Q
-// pairs of Chebyshev filters and of Butterworth filters from order 9 on),
-// size() refuses and says what to build instead.
+// least spread of capacitors is built; where there is none (a pair of high Q
+// beside a low real pole: the higher-Q pairs of Chebyshev filters and of
+// Butterworth filters from order 9 on), size() refuses and says what to build
+// instead.
 struct ThirdOrderSallenKey {
     struct Stage {
         Extended R1 = 0, R2 = 0, R3 = 0, C1 = 0, C2 = 0, C3 = 0;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/first_order_stages.h"
+#include "mathlib/fp_guard.h"
 #include "odd_order_nodal.h"
 
 namespace tessaron {
@@ -77,6 +78,14 @@ void expectStageMeetsRequest(const typename Kind::Stage& stage, const PoleCase& 
     for (const Extended w : {wantPole / 10, wantPole, wantPole * 7}) {
         Complex h;
         Kind::evaluate(math, response, Complex{0, w}, h);
+        // The sweep's loop calls it quietly inside its Guard: the same value.
+        Complex quiet;
+        {
+            fp::Guard guard;
+            Kind::template evaluate<Caller::QuietLoop>(math, response, Complex{0, w}, quiet);
+        }
+        EXPECT_EQ(quiet.Re, h.Re);
+        EXPECT_EQ(quiet.Im, h.Im);
         const Phasor want = nodalGain(shape, values, Phasor(0, w));
         EXPECT_LT(std::abs(Phasor(h.Re, h.Im) - want) / std::abs(want), kClose);
     }

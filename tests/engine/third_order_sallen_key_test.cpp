@@ -12,6 +12,7 @@
 
 #include "engine/all_pole_prototypes.h"
 #include "engine/third_order_sallen_key.h"
+#include "mathlib/fp_guard.h"
 #include "odd_order_nodal.h"
 
 namespace tessaron {
@@ -113,6 +114,14 @@ void expectStageMeetsRequest(const ThirdOrderSallenKey::Stage& stage, const Prot
     for (const Extended w : {p / 10, p, w0, w0 * 7}) {
         Complex h;
         ThirdOrderSallenKey::evaluate(math, response, Complex{0, w}, h);
+        // The sweep's loop calls it quietly inside its Guard: the same value.
+        Complex quiet;
+        {
+            fp::Guard guard;
+            ThirdOrderSallenKey::evaluate<Caller::QuietLoop>(math, response, Complex{0, w}, quiet);
+        }
+        EXPECT_EQ(quiet.Re, h.Re);
+        EXPECT_EQ(quiet.Im, h.Im);
         const Phasor want = nodalGain(shape, values, Phasor(0, w));
         EXPECT_LT(std::abs(Phasor(h.Re, h.Im) - want) / std::abs(want), kClose);
     }

@@ -36,18 +36,29 @@ struct ThirdOrderFigures {
 //                + s^3 R1 R2 R3 C1 C2 C3,
 // which size() makes (1 + s / p)(1 + s / (w0 Q) + s^2 / w0^2).
 //
-// Both methods keep R1 = R2 = R3. With x, y, z the time constants R C1, R C2,
-// R C3 (in the prototype's time, 1 / omega), and b1, b2, b3 the target's
-// coefficients above, x + 3 z = b1, 2 z (x + y) = b2 and x y z = b3; putting x
-// and y from the first and the last into the second leaves the cubic
+// Method 1 ("Fix Rx") makes R1 = R2 = R3. With x, y, z the time constants
+// R C1, R C2, R C3 (in the prototype's time, 1 / omega), and b1, b2, b3 the
+// target's coefficients above, x + 3 z = b1, 2 z (x + y) = b2 and x y z = b3;
+// putting x and y from the first and the last into the second leaves the cubic
 //   18 z^3 - 12 b1 z^2 + (2 b1^2 + 3 b2) z + 2 b3 - b1 b2 = 0,
 // each of whose positive roots is a positive design (for z >= b1 / 3 the
-// cubic exceeds 2 b3, so every positive root lies below b1 / 3). Where
-// there are several (met only with a pair of Q below 1/2), the one with the
-// least spread of capacitors is built; where there is none (a pair of high Q
-// beside a low real pole: the higher-Q pairs of Chebyshev filters and of
-// Butterworth filters from order 9 on), size() refuses and says what to build
-// instead.
+// cubic exceeds 2 b3, so every positive root lies below b1 / 3). There is
+// none for a pair of high Q beside a low real pole (the higher-Q pairs of
+// Chebyshev filters from order 5 and of Butterworth filters from order 9 on),
+// and method 1 refuses them.
+//
+// Method 2 ("Fix C2") is given C2, the capacitor that closes the loop, makes
+// C1 = C2 and C3 = C2 / (16 Q^2), and solves for the three resistors (a
+// sextic in R1, in the source). As C1 = 4 Q^2 C2 does in the second-order
+// stage, the small C3 lets the loop reach the Q: positive resistors exist
+// while C3 / C2 stays below about 0.11 / Q^2 (found over the real pole and
+// every pair of Butterworth, Bessel and Chebyshev filters of orders 3 to 11),
+// so 1 / 16 leaves a margin, and it builds every one of those pairs.
+//
+// Where a method finds several positive designs, the one of least spread
+// (capacitors for method 1, met only with a pair of Q below 1/2; resistors
+// for method 2, which always finds two) is built; where it finds none, size()
+// refuses in words and says what to build instead.
 struct ThirdOrderSallenKey {
     struct Stage {
         Extended R1 = 0, R2 = 0, R3 = 0, C1 = 0, C2 = 0, C3 = 0;
@@ -56,11 +67,8 @@ struct ThirdOrderSallenKey {
 
     static constexpr std::string_view kName = "third-order Sallen-Key";
 
-    // Method 1 ("Fix Rx") is given the common resistance. Method 2 ("Fix
-    // C2") is given C2, the capacitor that closes the loop, as the
-    // second-order stage's method 2 is given one capacitor: the others keep
-    // the equal-resistor design's ratios to it, and the resistors follow
-    // from C2. The real pole at realPole.frequency * omega, the pair at
+    // Method 1 ("Fix Rx") is given the common resistance, method 2 ("Fix
+    // C2") C2. The real pole at realPole.frequency * omega, the pair at
     // pair.frequency * omega with pair.quality.
     static std::variant<Stage, Finding> size(int method, const PrototypeSection& realPole,
                                              const PrototypeSection& pair, Extended omega,

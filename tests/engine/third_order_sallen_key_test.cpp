@@ -45,10 +45,10 @@ constexpr std::array<FamilyCase, 5> kFamilies = {{
 constexpr std::array<int, 5> kOrders = {3, 5, 7, 9, 11};
 
 // The pairs, counted in rising Q from 0, that no positive equal-resistor
-// stage builds beside the family's real pole (found apart from the program,
-// from scipy's prototypes and the same nodal equations): a high Q beside a
-// real pole far below the pair. Every other pair is built, among them every
-// lowest-Q one.
+// stage (method 1) builds beside the family's real pole (found apart from the
+// program, from scipy's prototypes and the same nodal equations): a high Q
+// beside a real pole far below the pair. Method 1 builds every other pair,
+// among them every lowest-Q one; method 2 builds every pair.
 const std::set<std::tuple<std::string, int, int>> kRefused = {
     {"Chebyshev 0.1 dB", 5, 1},  {"Chebyshev 0.5 dB", 5, 1},  {"Chebyshev 1 dB", 5, 1},
     {"Chebyshev 0.1 dB", 7, 2},  {"Chebyshev 0.5 dB", 7, 2},  {"Chebyshev 1 dB", 7, 2},
@@ -103,8 +103,13 @@ void expectStageMeetsRequest(const ThirdOrderSallenKey::Stage& stage, const Prot
 
     const auto given = static_cast<std::size_t>(method - 1);
     EXPECT_EQ(values[kGivenPart[given]], kGiven[given]);
-    EXPECT_EQ(stage.R1, stage.R2);
-    EXPECT_EQ(stage.R1, stage.R3);
+    if (method == 1) {
+        EXPECT_EQ(stage.R1, stage.R2);
+        EXPECT_EQ(stage.R1, stage.R3);
+    } else {
+        EXPECT_EQ(stage.C1, stage.C2);
+        EXPECT_LT(relativeError(stage.C3 * (16 * pair.quality * pair.quality), stage.C2), kClose);
+    }
     for (const Extended v : values) {
         EXPECT_GT(v, 0);
     }
@@ -137,7 +142,8 @@ void expectStageMeetsRequest(const ThirdOrderSallenKey::Stage& stage, const Prot
 }
 
 // Every family's real pole with each of its pairs, by both methods, at three
-// cutoffs: built where not in kRefused and then as asked, refused where it is.
+// cutoffs: built and then as asked, but by method 1 refused where kRefused
+// says, with a sentence naming what builds it.
 TEST(ThirdOrderSallenKey, BuildsEveryReachablePairWithTheRealPoleAndRefusesTheRest) {
     int built = 0;
     int lowestBuilt = 0;
@@ -147,8 +153,8 @@ TEST(ThirdOrderSallenKey, BuildsEveryReachablePairWithTheRealPoleAndRefusesTheRe
             ASSERT_EQ(sections.front().order, 1);
             for (std::size_t i = 1; i < sections.size(); ++i) {
                 const int pair = static_cast<int>(i) - 1;
-                const bool refused = kRefused.contains({f.name, order, pair});
                 for (int method : {1, 2}) {
+                    const bool refused = method == 1 && kRefused.contains({f.name, order, pair});
                     for (const Extended fc : kCutoffs) {
                         SCOPED_TRACE(::testing::Message()
                                      << f.name << " order " << order << " pair " << pair
@@ -160,8 +166,9 @@ TEST(ThirdOrderSallenKey, BuildsEveryReachablePairWithTheRealPoleAndRefusesTheRe
                         ASSERT_EQ(std::holds_alternative<Finding>(sized), refused);
                         if (refused) {
                             EXPECT_EQ(std::get<Finding>(sized).severity, Severity::Error);
-                            EXPECT_NE(std::get<Finding>(sized).message.find("first-order stage"),
-                                      std::string::npos);
+                            const std::string& message = std::get<Finding>(sized).message;
+                            EXPECT_NE(message.find("method 2"), std::string::npos);
+                            EXPECT_NE(message.find("first-order stage"), std::string::npos);
                             continue;
                         }
                         expectStageMeetsRequest(std::get<ThirdOrderSallenKey::Stage>(sized),
@@ -175,7 +182,8 @@ TEST(ThirdOrderSallenKey, BuildsEveryReachablePairWithTheRealPoleAndRefusesTheRe
     }
     // Every family's lowest-Q pair at every order, by both methods at each cutoff.
     EXPECT_EQ(lowestBuilt, 5 * 5 * 2 * 3);
-    EXPECT_GT(built, lowestBuilt);
+    // All 75 pairs by method 2, all but the 17 refused by method 1.
+    EXPECT_EQ(built, (75 + 75 - 17) * 3);
 }
 
 // A pair of Q below 1/2 beside a low real pole: three equal-resistor designs

@@ -74,7 +74,9 @@ struct ThirdOrderSallenKey {
                                              const PrototypeSection& pair, Extended omega,
                                              Extended given);
     // Factors the stage's denominator, so it throws std::domain_error should
-    // its roots not be found.
+    // its roots not be found. Where all three poles are real (a "pair" of Q
+    // below 1/2), nothing in the parts tells which is the real pole: the one
+    // farthest from the other two is taken.
     static ThirdOrderFigures figures(const Stage& s);
     static std::array<ComponentLine, 6> componentLines(const Stage& s);
     static Response response(const Stage& s);

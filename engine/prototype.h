@@ -12,6 +12,11 @@
 namespace tessaron {
 
 // The responses the design path builds, beyond the tabs' three tables.
+// Scoped, its names shadow nothing, but GCC 12 says they shadow the tabs'
+// FilterFamily constants of the same names wherever those are declared
+// first; the warning is silenced for this declaration alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class ResponseFamily {
     Butterworth,
     Chebyshev,         // equiripple pass band of any ripple
@@ -21,6 +26,7 @@ enum class ResponseFamily {
     Elliptic,          // equiripple in both bands, zeros in the stop band
     InverseChebyshev,  // flat pass band, equiripple stop band with zeros
 };
+#pragma GCC diagnostic pop
 
 // What a Bessel prototype's unit frequency means.
 enum class BesselNormalisation {

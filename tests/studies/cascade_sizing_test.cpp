@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A planned cascade sized for each tab's circuits is the prototype it plans:
+// each stage's circuit, solved alone by nodal analysis with an ideal op-amp,
+// and multiplied together, gives the prototype's response at the cutoff
+// times the gain.
+#include "engine/cascade_sizing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "mathlib/x87.h"
+#include "studies/circuit/nodal_analysis.h"
+#include "tests/support/planned_designs.h"
+
+namespace tessaron {
+namespace {
+
+using testing::PlannedDesign;
+using testing::PlannedDesignCase;
+
+std::complex<double> polynomialAt(const std::vector<double>& c, std::complex<double> z) {
+    std::complex<double> v = 0;
+    for (auto k = c.size(); k-- > 0;) {
+        v = v * z + c[k];
+    }
+    return v;
+}
+
+// The stages solved one by one, as designed: each unloaded by the next.
+std::complex<double> stagesResponse(const PlannedDesign& d, std::complex<double> s) {
+    std::complex<double> h = 1;
+    for (int stage = 0; stage < static_cast<int>(d.shape.stages.size()); ++stage) {
+        const CascadeCircuit circuit = cascadeCircuit(d.shape, d.values, stage, 1);
+        const double scale = 2 * std::numbers::pi * testing::kPlannedFc;
+        const RationalTransfer t = transferFunction(circuit, OpAmpModel{}, scale);
+        h *= polynomialAt(t.numerator, s / scale) / polynomialAt(t.denominator, s / scale);
+    }
+    return h;
+}
+
+CascadeRequest requestOf(ResponseFamily family, int order, double gain, GainSplit split,
+                         GainRange range, bool fewestOpAmps = false) {
+    CascadeRequest r;
+    r.prototype.family = family;
+    r.prototype.order = order;
+    r.prototype.passRippleDb = 0.1L;
+    r.prototype.cutoff = CutoffPoint::PassBandEdge;
+    r.gain = gain;
+    r.split = split;
+    r.stageGains = range;
+    r.fewestOpAmps = fewestOpAmps;
+    return r;
+}
+
+TEST(CascadeSizing, EveryTabBuildsThePrototypeItPlans) {
+    const auto mfb = kindOf<MultipleFeedback>;
+    const auto sk = kindOf<SallenKey>;
+    const auto passive = kindOf<Passive>;
+    const struct {
+        const char* name;
+        TopologyKind tab;
+        double gain;
+        GainSplit split;
+        GainRange range;
+        bool fewestOpAmps;
+        int method;
+        Extended given;
+    } tabs[] = {
+        {"multiple-feedback, gain 10, Fix Rx", mfb, 10, GainSplit::Equal, GainRange::AnyGain, false,
+         1, 10e3L},
+        {"multiple-feedback, gain 0.5 for headroom, Fix C2", mfb, 0.5, GainSplit::ForHeadroom,
+         GainRange::AnyGain, false, 2, 1e-9L},
+        {"Sallen-Key, gain 10 for headroom, Fix Rx", sk, 10, GainSplit::ForHeadroom,
+         GainRange::AtLeastOne, false, 1, 10e3L},
+        {"Sallen-Key, gain 4 in the last stage, Fix C2", sk, 4, GainSplit::AllInLast,
+         GainRange::AtLeastOne, false, 2, 1e-9L},
+        {"Sallen-Key, fewest op-amps, Fix C2", sk, 1, GainSplit::Equal, GainRange::AtLeastOne, true,
+         2, 1e-9L},
+        {"passive, Fix C", passive, 1, GainSplit::Equal, GainRange::AtMostOne, false, 2, 100e-9L},
+    };
+    const ResponseFamily families[] = {ResponseFamily::Butterworth, ResponseFamily::Chebyshev,
+                                       ResponseFamily::Bessel, ResponseFamily::Legendre};
+    for (const auto& t : tabs) {
+        for (const ResponseFamily family : families) {
+            for (int order = 1; order <= kHighestOrder; ++order) {
+                const PlannedDesignCase c{
+                    t.name, t.tab,
+                    requestOf(family, order, t.gain, t.split, t.range, t.fewestOpAmps), t.method,
+                    t.given};
+                SCOPED_TRACE(std::string(t.name) + ", family " +
+                             std::to_string(static_cast<int>(family)) + ", order " +
+                             std::to_string(order));
+                const auto design = testing::plannedDesign(c);
+                ASSERT_TRUE(std::holds_alternative<PlannedDesign>(design))
+                    << std::get<Finding>(design).message;
+                const PlannedDesign& d = std::get<PlannedDesign>(design);
+                const int inverting = t.tab == mfb ? static_cast<int>(d.shape.stages.size()) : 0;
+                for (const double f : {10.0, 300.0, 1000.0, 1700.0, 2e4}) {
+                    const std::complex<double> s(0, 2 * std::numbers::pi * f);
+                    const std::complex<double> want =
+                        testing::plannedResponse(d.plan, t.gain, inverting, s);
+                    EXPECT_LT(std::abs(stagesResponse(d, s) / want - 1.0), 1e-9) << f << " Hz";
+                }
+            }
+        }
+    }
+}
+
+// What a tab's circuits cannot build is refused in words, naming its field.
+TEST(CascadeSizing, RefusesWhatATabCannotBuild) {
+    const struct {
+        const char* name;
+        TopologyKind tab;
+        CascadeRequest request;
+        int method;
+        Extended given;
+        const char* field;
+    } cases[] = {
+        {"a third-order multiple-feedback stage", kindOf<MultipleFeedback>,
+         requestOf(ResponseFamily::Butterworth, 5, 1, GainSplit::Equal, GainRange::AnyGain, true),
+         1, 10e3L, "fewest-op-amps"},
+        {"a third-order Sallen-Key stage with gain", kindOf<SallenKey>,
+         requestOf(ResponseFamily::Butterworth, 3, 2, GainSplit::Equal, GainRange::AtLeastOne,
+                   true),
+         2, 1e-9L, "gain-split"},
+        {"an R-C section fixed by its inductor", kindOf<Passive>,
+         requestOf(ResponseFamily::Butterworth, 3, 1, GainSplit::Equal, GainRange::AtMostOne), 1,
+         10e-3L, "method"},
+        {"a given value of zero", kindOf<SallenKey>,
+         requestOf(ResponseFamily::Bessel, 4, 1, GainSplit::Equal, GainRange::AtLeastOne), 1, 0,
+         "given"},
+        {"a given value not a number", kindOf<MultipleFeedback>,
+         requestOf(ResponseFamily::Bessel, 4, 1, GainSplit::Equal, GainRange::AnyGain), 2,
+         std::numeric_limits<Extended>::quiet_NaN(), "given"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto design = testing::plannedDesign({c.name, c.tab, c.request, c.method, c.given});
+        ASSERT_TRUE(std::holds_alternative<Finding>(design));
+        EXPECT_EQ(std::get<Finding>(design).field, c.field);
+        EXPECT_FALSE(std::get<Finding>(design).message.empty());
+        // Refused without a fault: one outside a guard would have changed
+        // the word the program loaded.
+        EXPECT_TRUE(x87::sameControlWord(x87::readControlWord(), 0x1332));
+    }
+}
+
+}  // namespace
+}  // namespace tessaron

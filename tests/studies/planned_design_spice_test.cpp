@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Whole cascades of the design path against ngspice, as saved: the mixed
+// stages an order-5 Chebyshev with gain 10 is built from on either active
+// tab, with its real pole alone or in a third-order stage, and an order-3
+// Butterworth of R-L-C and R-C sections loading each other. Each gain is
+// what the program's nodal analysis of the connected circuit gives (on the
+// active tabs, the prototype times the gain), and each noise density what
+// its noise study gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "studies/circuit/nodal_analysis.h"
+#include "studies/signals/noise_study.h"
+#include "tests/support/ngspice_ac.h"
+#include "tests/support/planned_designs.h"
+
+namespace tessaron {
+namespace {
+
+using testing::PlannedDesign;
+using testing::PlannedDesignCase;
+
+const SpiceSweep kAcSweep{10, 1e5, 20};
+const SpiceSweep kNoiseSweep{10, 1e4, 400};
+
+std::complex<double> polynomialAt(const std::vector<double>& c, std::complex<double> z) {
+    std::complex<double> v = 0;
+    for (auto k = c.size(); k-- > 0;) {
+        v = v * z + c[k];
+    }
+    return v;
+}
+
+CascadeRequest request(ResponseFamily family, int order, Extended gain, GainRange range,
+                       bool fewestOpAmps) {
+    CascadeRequest r;
+    r.prototype.family = family;
+    r.prototype.order = order;
+    r.prototype.passRippleDb = 0.1L;
+    r.prototype.cutoff = CutoffPoint::PassBandEdge;
+    r.gain = gain;
+    r.split = range == GainRange::AtMostOne ? GainSplit::Equal : GainSplit::ForHeadroom;
+    r.stageGains = range;
+    r.fewestOpAmps = fewestOpAmps;
+    return r;
+}
+
+std::vector<PlannedDesignCase> plannedCases() {
+    return {
+        {"multiple-feedback Chebyshev 0.1 dB order 5, gain 10", kindOf<MultipleFeedback>,
+         request(ResponseFamily::Chebyshev, 5, 10, GainRange::AnyGain, false), 1, 10e3L},
+        {"Sallen-Key Chebyshev 0.1 dB order 5, gain 10", kindOf<SallenKey>,
+         request(ResponseFamily::Chebyshev, 5, 10, GainRange::AtLeastOne, false), 2, 1e-9L},
+        {"Sallen-Key Bessel order 5, third-order stage", kindOf<SallenKey>,
+         request(ResponseFamily::Bessel, 5, 1, GainRange::AtLeastOne, true), 1, 10e3L},
+        {"passive Butterworth order 3", kindOf<Passive>,
+         request(ResponseFamily::Butterworth, 3, 1, GainRange::AtMostOne, false), 2, 100e-9L},
+    };
+}
+
+PlannedDesign designOf(const PlannedDesignCase& c) {
+    auto design = testing::plannedDesign(c);
+    if (const auto* refusal = std::get_if<Finding>(&design)) {
+        ADD_FAILURE() << refusal->message;
+        return {};
+    }
+    return std::get<PlannedDesign>(design);
+}
+
+using PlannedDesignSpiceTest = testing::NgspiceTest;
+
+TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheConnectedCascadesGain) {
+    for (const PlannedDesignCase& c : plannedCases()) {
+        SCOPED_TRACE(c.name);
+        const PlannedDesign d = designOf(c);
+        const auto netlist = spiceNetlist(d.shape, d.values, CircuitModel{}, kAcSweep);
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
+        EXPECT_EQ(testing::ngspiceComplaints(dir_), std::vector<std::string>{});
+        const std::vector<double> f = testing::sweepFrequencies(kAcSweep, ac);
+        ASSERT_GT(f.size(), 60u);
+        const double scale = 2 * std::numbers::pi * testing::kPlannedFc;
+        const RationalTransfer t = transferFunction(
+            cascadeCircuit(d.shape, d.values, 0, static_cast<int>(d.shape.stages.size())),
+            OpAmpModel{}, scale);
+        const int inverting =
+            c.tab == kindOf<MultipleFeedback> ? static_cast<int>(d.shape.stages.size()) : 0;
+        for (std::size_t p = 0; p < f.size(); ++p) {
+            const std::complex<double> s(0, 2 * std::numbers::pi * f[p]);
+            const std::complex<double> ours =
+                polynomialAt(t.numerator, s / scale) / polynomialAt(t.denominator, s / scale);
+            // ngspice solves the ideal op-amp as a gain of 1e9, whose
+            // solution carries some 1e-7 of noise: a few 1e-5 dB at a peak.
+            EXPECT_NEAR(ac.gainDb(p), 20 * std::log10(std::abs(ours)), 1e-4) << f[p] << " Hz";
+            if (c.tab != kindOf<Passive>) {
+                const std::complex<double> planned = testing::plannedResponse(
+                    d.plan, static_cast<double>(c.request.gain), inverting, s);
+                EXPECT_LT(std::abs(ours / planned - 1.0), 1e-9) << f[p] << " Hz";
+                EXPECT_NEAR(
+                    std::remainder(ac.phaseRad[p] - std::arg(planned), 2 * std::numbers::pi), 0,
+                    1e-4)
+                    << f[p] << " Hz";
+            }
+        }
+    }
+}
+
+TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheCascadesNoise) {
+    const OpAmpNoise opAmpNoise{8e-9, 100, 2e-12, 300};
+    for (const PlannedDesignCase& c : plannedCases()) {
+        SCOPED_TRACE(c.name);
+        const PlannedDesign d = designOf(c);
+        CircuitModel model;
+        model.loadedSections = true;
+        const auto netlist = spiceNoiseNetlist(d.shape, d.values, model, opAmpNoise,
+                                               kRoomTemperatureCelsius, kNoiseSweep);
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+        const testing::PrintedNoise printed =
+            testing::ngspiceNoiseAsSaved(std::get<std::string>(netlist), dir_);
+        const std::vector<double> f = testing::sweepFrequencies(kNoiseSweep, printed.frequencies);
+        ASSERT_GT(f.size(), 1000u);
+        NoiseRequest r;
+        r.shape = d.shape;
+        r.values = d.values;
+        r.model = model;
+        r.opAmpNoise = opAmpNoise;
+        r.frequencies = f;
+        r.band = NoiseBand{kNoiseSweep.startHz, kNoiseSweep.stopHz};
+        const NoiseStudy ours = studyNoise(r);
+        ASSERT_FALSE(ours.problem) << *ours.problem;
+        double worstDb = 0;
+        for (std::size_t p = 0; p < f.size(); ++p) {
+            worstDb = std::max(worstDb, std::fabs(20 * std::log10(ours.outputDensity[p] /
+                                                                  printed.outputDensity[p])));
+        }
+        EXPECT_LT(worstDb, 1e-3);
+        EXPECT_NEAR(ours.rmsVolts / printed.totals.at("onoise_total"), 1, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <complex>
+#include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/cascade_sizing.h"
+#include "studies/circuit/cascade_circuit.h"
+
+namespace tessaron::testing {
+
+// A cascade of the design path as a test asks for it: the plan's request,
+// the tab it is built on, its method and given value, at 1 kHz.
+struct PlannedDesignCase {
+    std::string name;
+    TopologyKind tab;
+    CascadeRequest request;
+    int method;
+    Extended given;
+};
+
+// The plan and its sized stages in double: the cascade's shape and its
+// values, as the studies and the netlists take them.
+struct PlannedDesign {
+    CascadePlan plan;
+    CascadeShape shape;
+    std::vector<double> values;
+};
+
+inline constexpr double kPlannedFc = 1000;
+
+inline std::variant<PlannedDesign, Finding> plannedDesign(const PlannedDesignCase& c) {
+    auto plan = cascadePlan(c.request);
+    if (const auto* refusal = std::get_if<Finding>(&plan)) {
+        return *refusal;
+    }
+    auto sized = sizeCascade(c.tab, std::get<CascadePlan>(plan), c.method, kPlannedFc, c.given);
+    if (const auto* refusal = std::get_if<Finding>(&sized)) {
+        return *refusal;
+    }
+    PlannedDesign d{std::get<CascadePlan>(plan), {c.name, {}}, {}};
+    for (const SizedStage& stage : std::get<std::vector<SizedStage>>(sized)) {
+        d.shape.stages.push_back(stage.shape);
+        for (const Extended v : stage.values) {
+            d.values.push_back(static_cast<double>(v));
+        }
+    }
+    return d;
+}
+
+// What the plan's prototype, moved to the cutoff and multiplied by the gain
+// G, gives at s (rad/s): G prod(-p / (s / wc - p)) over every pole and its
+// conjugate, with the sign of a cascade of `inverting` inverting stages.
+inline std::complex<double> plannedResponse(const CascadePlan& plan, double gain, int inverting,
+                                            std::complex<double> s) {
+    const std::complex<double> x = s / (2 * std::numbers::pi * kPlannedFc);
+    std::complex<double> h = gain * (inverting % 2 == 0 ? 1.0 : -1.0);
+    for (const std::complex<Extended>& pole : plan.prototype.poles) {
+        const std::complex<double> p(static_cast<double>(pole.real()),
+                                     static_cast<double>(pole.imag()));
+        h *= -p / (x - p);
+        if (p.imag() != 0) {
+            h *= -std::conj(p) / (x - std::conj(p));
+        }
+    }
+    return h;
+}
+
+}  // namespace tessaron::testing

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/zeroed_prototypes.h"
@@ -208,6 +209,43 @@ TEST(LowPassNotch, ReachesEveryQWithItsZeroAboveThePole) {
     }
 }
 
+// The op-amp's pins the right way round: an ideal op-amp's nodal analysis
+// cannot tell its inputs apart, a real one latches where the feedback at DC
+// is positive. With the input grounded and the output driven, the inverting
+// input must follow the output more than the non-inverting one.
+TEST(LowPassNotch, FeedbackAtDcIsNegative) {
+    fp::Guard guard;
+    const LowPassNotch::Stage stage = sized(2, {2, 1.1L, 4, 1.6L}, 1e-8L);
+    const auto values = LowPassNotch::partValues(stage);
+    // At DC only the resistors carry current: Kirchhoff's law at the inner
+    // nodes, with the input at 0 and the output at 1.
+    constexpr int kInner = kNodes - kFirstInnerNode;
+    Eigen::Matrix<Extended, kInner, kInner> a = Eigen::Matrix<Extended, kInner, kInner>::Zero();
+    Eigen::Matrix<Extended, kInner, 1> b = Eigen::Matrix<Extended, kInner, 1>::Zero();
+    for (std::size_t i = 0; i < LowPassNotch::kParts.size(); ++i) {
+        const PartSpec& part = LowPassNotch::kParts[i];
+        if (part.kind != PartKind::Resistor) {
+            continue;
+        }
+        const Extended g = 1 / values[i];
+        for (const auto& [node, other] : {std::pair{part.from, part.to}, {part.to, part.from}}) {
+            if (node < kFirstInnerNode) {
+                continue;
+            }
+            a(node - kFirstInnerNode, node - kFirstInnerNode) += g;
+            if (other >= kFirstInnerNode) {
+                a(node - kFirstInnerNode, other - kFirstInnerNode) -= g;
+            } else if (other == kStageOutput) {
+                b(node - kFirstInnerNode) += g;
+            }
+        }
+    }
+    const Eigen::Matrix<Extended, kInner, 1> inner = a.fullPivLu().solve(b);
+    const auto voltage = [&](int node) { return inner(node - kFirstInnerNode); };
+    const OpAmpPins pins = *LowPassNotch::kOpAmp;
+    EXPECT_GT(voltage(pins.inverting), voltage(pins.nonInverting));
+}
+
 struct Refusal {
     const char* what;
     int method;
@@ -249,7 +287,8 @@ TEST(LowPassNotch, RefusesWhatItCannotBuildInWords) {
 TEST(LowPassNotch, ResponsesAreTheCircuitsTransfer) {
     fp::Guard guard;
     LowPassNotch::Stage stage = sized(1, {2, 1.1L, 4, 1.6L}, 10000);
-    stage.C3 *= 1.01L;  // a part off its value: the zeros leave the axis
+    stage.C3 *= 1.01L;  // parts off their values: the zeros leave the axis,
+    stage.R1 *= 1.03L;  // and R1 differs from R2
     TMathLib math(nullptr);
     const LowPassNotch::Response exact = LowPassNotch::response(stage);
     const auto values = LowPassNotch::partValues(stage);

@@ -2,19 +2,20 @@
 
 #include "studies/circuit/cascade_circuit.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace tessaron {
 namespace {
 
-template <Topology T>
-void addStage(CascadeCircuit& circuit, int stage, std::span<const double> values) {
+void addStage(CascadeCircuit& circuit, const StageShape& shape, int stage, std::size_t firstPart,
+              std::span<const double> values) {
     const int input = circuit.output;
     const auto output = static_cast<int>(circuit.nodes.size());
     circuit.nodes.push_back({NodeRole::StageOutput, stage, {}});
     const int firstInner = output + 1;
-    for (const std::string_view name : T::kInnerNodes) {
+    for (const std::string_view name : shape.innerNodes) {
         circuit.nodes.push_back({NodeRole::Inner, stage, name});
     }
     const auto node = [&](int local) {
@@ -29,14 +30,13 @@ void addStage(CascadeCircuit& circuit, int stage, std::span<const double> values
                 return firstInner + (local - kFirstInnerNode);
         }
     };
-    for (std::size_t i = 0; i < T::kParts.size(); ++i) {
-        const PartSpec& part = T::kParts[i];
-        circuit.elements.push_back(
-            {part.name, part.kind, node(part.from), node(part.to), values[i], stage,
-             stage * static_cast<int>(T::kParts.size()) + static_cast<int>(i)});
+    for (std::size_t i = 0; i < shape.parts.size(); ++i) {
+        const PartSpec& part = shape.parts[i];
+        circuit.elements.push_back({part.name, part.kind, node(part.from), node(part.to), values[i],
+                                    stage, static_cast<int>(firstPart + i)});
     }
-    if constexpr (T::kOpAmp.has_value()) {
-        const OpAmpPins pins = *T::kOpAmp;
+    if (shape.opAmp) {
+        const OpAmpPins pins = *shape.opAmp;
         circuit.opAmps.push_back(
             {node(pins.nonInverting), node(pins.inverting), node(pins.output), stage});
     }
@@ -45,10 +45,36 @@ void addStage(CascadeCircuit& circuit, int stage, std::span<const double> values
 
 }  // namespace
 
-CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> values, int first,
+std::size_t CascadeShape::partCount() const {
+    return firstPart(static_cast<int>(stages.size()));
+}
+
+std::size_t CascadeShape::firstPart(int stage) const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(stage); ++i) {
+        count += stages.at(i).parts.size();
+    }
+    return count;
+}
+
+bool CascadeShape::active() const {
+    return !stages.empty() && stages.front().opAmp.has_value();
+}
+
+CascadeShape cascadeShape(TopologyKind topology, int stages) {
+    const StageShape stage = withTopology(topology, []<Topology T>() { return shapeOf<T>(); });
+    return {stage.name,
+            std::vector<StageShape>(static_cast<std::size_t>(std::max(stages, 0)), stage)};
+}
+
+CascadeCircuit cascadeCircuit(const CascadeShape& shape, std::span<const double> values, int first,
                               int count, const Termination& termination) {
-    const std::size_t n = partSpecs(topology).size();
-    if (first < 0 || count < 1 || values.size() < (static_cast<std::size_t>(first + count)) * n) {
+    const auto stages = static_cast<int>(shape.stages.size());
+    const bool mixed = std::any_of(shape.stages.begin(), shape.stages.end(), [&](const auto& s) {
+        return s.opAmp.has_value() != shape.active();
+    });
+    if (first < 0 || count < 1 || first + count > stages || values.size() != shape.partCount() ||
+        mixed) {
         throw std::invalid_argument("The values do not make the stages asked for");
     }
     CascadeCircuit circuit;
@@ -63,17 +89,29 @@ CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> val
                                     termination.sourceOhms, -1, -1});
     }
     circuit.output = circuit.input;
-    withTopology(topology, [&]<Topology T>() {
-        for (int stage = first; stage < first + count; ++stage) {
-            addStage<T>(circuit, stage, values.subspan(static_cast<std::size_t>(stage) * n, n));
-        }
-    });
+    for (int stage = first; stage < first + count; ++stage) {
+        const StageShape& stageShape = shape.stages[static_cast<std::size_t>(stage)];
+        const std::size_t firstPart = shape.firstPart(stage);
+        addStage(circuit, stageShape, stage, firstPart,
+                 values.subspan(firstPart, stageShape.parts.size()));
+    }
     circuit.nodes[static_cast<std::size_t>(circuit.output)].role = NodeRole::Output;
     if (termination.hasLoad()) {
         circuit.elements.push_back(
             {"RL", PartKind::Resistor, circuit.output, 0, termination.loadOhms, -1, -1});
     }
     return circuit;
+}
+
+CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> values, int first,
+                              int count, const Termination& termination) {
+    const std::size_t n = partSpecs(topology).size();
+    // A design's values are whole stages; a piece of it asks for some of them.
+    const auto stages = static_cast<int>(values.size() / n);
+    if (values.size() % n != 0) {
+        throw std::invalid_argument("The values do not make the stages asked for");
+    }
+    return cascadeCircuit(cascadeShape(topology, stages), values, first, count, termination);
 }
 
 std::string netlistNodeName(const CascadeCircuit& circuit, int node) {

@@ -57,8 +57,27 @@ struct CircuitOpAmp {
     int stage;
 };
 
-// Stages joined in a row from their topology's description (kParts,
-// kInnerNodes, kOpAmp): each stage's output is the next one's input, an ideal
+// The stages of a cascade, each by its shape, in the order the signal meets
+// them, and what the cascade is called ("Sallen-Key"). A tab's design
+// repeats its topology's stage; a cascade of the design path mixes kinds.
+// Either every stage has an op-amp or none has, so that the op-amps are
+// numbered as the stages are.
+struct CascadeShape {
+    std::string_view name;
+    std::vector<StageShape> stages;
+
+    // The parts of every stage together, the number of values a design has.
+    std::size_t partCount() const;
+    // Where stage `stage`'s values begin among the design's.
+    std::size_t firstPart(int stage) const;
+    bool active() const;
+};
+
+// `stages` stages of the topology.
+CascadeShape cascadeShape(TopologyKind topology, int stages);
+
+// Stages joined in a row from their shapes (parts, inner nodes and op-amp):
+// each stage's output is the next one's input, an ideal
 // 1 V source drives node `source` (through RS to `input` when there is a
 // source resistance), and `output` is the last stage's output. Node 0 is
 // ground; nodes[i] describes node i.
@@ -72,8 +91,12 @@ struct CascadeCircuit {
 };
 
 // The stages `first` to `first + count - 1` of a design whose values are
-// `values` (every stage's, in the order of partSpecs), with `termination`.
-// Throws std::invalid_argument where the values do not make those stages.
+// `values` (every stage's, stage after stage in the order of its shape's
+// parts), with `termination`. Throws std::invalid_argument where the values
+// do not make those stages, or the shape mixes active and passive stages.
+CascadeCircuit cascadeCircuit(const CascadeShape& shape, std::span<const double> values, int first,
+                              int count, const Termination& termination = {});
+// The same for a design of the topology, as many stages as its values make.
 CascadeCircuit cascadeCircuit(TopologyKind topology, std::span<const double> values, int first,
                               int count, const Termination& termination = {});
 

@@ -169,19 +169,32 @@ std::vector<CascadePiece> cascadePieces(TopologyKind topology, int stages,
     return pieces;
 }
 
-std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
+std::optional<std::string> partValuesProblem(const CascadeShape& shape,
+                                             std::span<const double> values,
                                              std::string_view purpose) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
-    if (values.empty() || values.size() % specs.size() != 0) {
+    if (values.empty() || values.size() != shape.partCount()) {
         return "There is no completed design to " + std::string(purpose) + ".";
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (const ValueFault fault = checkPartValue(values[i]); fault != ValueFault::None) {
-            return std::string(specs[i % specs.size()].name) + " of Unit " +
-                   std::to_string(i / specs.size()) + " " + std::string(faultText(fault)) + ".";
+    std::size_t i = 0;
+    for (std::size_t stage = 0; stage < shape.stages.size(); ++stage) {
+        for (const PartSpec& part : shape.stages[stage].parts) {
+            if (const ValueFault fault = checkPartValue(values[i++]); fault != ValueFault::None) {
+                return std::string(part.name) + " of Unit " + std::to_string(stage) + " " +
+                       std::string(faultText(fault)) + ".";
+            }
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
+                                             std::string_view purpose) {
+    const std::size_t n = partSpecs(topology).size();
+    if (values.size() % n != 0) {
+        return "There is no completed design to " + std::string(purpose) + ".";
+    }
+    return partValuesProblem(cascadeShape(topology, static_cast<int>(values.size() / n)), values,
+                             purpose);
 }
 
 std::optional<std::string> circuitModelProblem(const CircuitModel& model) {

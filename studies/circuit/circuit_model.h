@@ -39,6 +39,10 @@ struct CircuitModel {
 // and finite ("R2 of Unit 1 is zero.").
 std::optional<std::string> partValuesProblem(TopologyKind topology, std::span<const double> values,
                                              std::string_view purpose);
+// The same for a cascade of the shape, whose values are exactly its parts'.
+std::optional<std::string> partValuesProblem(const CascadeShape& shape,
+                                             std::span<const double> values,
+                                             std::string_view purpose);
 
 // Why the model cannot be used, in words, or nothing: the op-amp's fields
 // (modelProblem), and a source resistance finite and not negative, a load

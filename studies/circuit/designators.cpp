@@ -43,20 +43,25 @@ std::optional<OpAmpPins> opAmpOf(TopologyKind topology) {
     return withTopology(topology, []<Topology T>() { return T::kOpAmp; });
 }
 
-CircuitDesignators designateCircuit(TopologyKind topology, int stageCount) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
-    const bool active = opAmpOf(topology).has_value();
+CircuitDesignators designateCircuit(const CascadeShape& shape) {
     std::array<int, 4> counts{};
     CircuitDesignators designators;
-    for (int stage = 0; stage < stageCount; ++stage) {
-        for (const PartSpec& part : specs) {
-            designators.parts.push_back(next(counts, designatorKind(part.kind), stage, part.name));
+    for (std::size_t stage = 0; stage < shape.stages.size(); ++stage) {
+        const StageShape& stageShape = shape.stages[stage];
+        for (const PartSpec& part : stageShape.parts) {
+            designators.parts.push_back(
+                next(counts, designatorKind(part.kind), static_cast<int>(stage), part.name));
         }
-        if (active) {
-            designators.opAmps.push_back(next(counts, DesignatorKind::OpAmp, stage, "op-amp"));
+        if (stageShape.opAmp) {
+            designators.opAmps.push_back(
+                next(counts, DesignatorKind::OpAmp, static_cast<int>(stage), "op-amp"));
         }
     }
     return designators;
+}
+
+CircuitDesignators designateCircuit(TopologyKind topology, int stageCount) {
+    return designateCircuit(cascadeShape(topology, stageCount));
 }
 
 std::string designatorOf(const CircuitElement& element, const CircuitDesignators& designators) {

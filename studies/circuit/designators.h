@@ -42,6 +42,7 @@ struct CircuitDesignators {
 
 // Each kind counts up on its own, R1, R2 ... C1, C2 ... L1 ... U1 ..., stage
 // after stage and, within a stage, in the report's order of its parts.
+CircuitDesignators designateCircuit(const CascadeShape& shape);
 CircuitDesignators designateCircuit(TopologyKind topology, int stageCount);
 
 // A circuit element's name: its part's designator, or the termination's own

@@ -137,13 +137,13 @@ std::string opAmpSubcircuit(const OpAmpModel& opAmp, const NoiseWriting* noise =
 }
 
 // What the netlist is, where its source drives it, and what a run prints.
-std::string header(TopologyKind topology, int stages, const CascadeCircuit& circuit,
+std::string header(std::string_view name, int stages, const CascadeCircuit& circuit,
                    const CircuitModel& model, const CircuitDesignators& designators) {
     const std::string source = netlistNodeName(circuit, circuit.source);
     const std::string input = netlistNodeName(circuit, circuit.input);
     const std::string output = netlistNodeName(circuit, circuit.output);
-    std::string text = "* Tessaron: " + std::string(nameOf(topology)) + " low-pass, " +
-                       std::to_string(stages) + (stages == 1 ? " stage" : " stages") +
+    std::string text = "* Tessaron: " + std::string(name) + " low-pass, " + std::to_string(stages) +
+                       (stages == 1 ? " stage" : " stages") +
                        ", as built: the stages connected in a row.\n";
     text += "* Source: VIN, 1 V AC, drives node " + source;
     text += source == input ? ", the first stage's input.\n"
@@ -178,10 +178,10 @@ std::optional<std::string> sweepProblem(const SpiceSweep& sweep) {
                         "The frequency range is not a rising range above 0 Hz.");
 }
 
-std::optional<std::string> netlistProblem(TopologyKind topology, std::span<const double> values,
+std::optional<std::string> netlistProblem(const CascadeShape& shape, std::span<const double> values,
                                           const CircuitModel& model, const SpiceSweep& sweep) {
     for (const auto& problem :
-         {partValuesProblem(topology, values, "write"), circuitModelProblem(model),
+         {partValuesProblem(shape, values, "write"), circuitModelProblem(model),
           subcircuitProblem(model.opAmp), sweepProblem(sweep)}) {
         if (problem) {
             return problem;
@@ -196,11 +196,22 @@ struct Circuit {
     CircuitDesignators designators;
 };
 
-Circuit circuitOf(TopologyKind topology, std::span<const double> values,
+Circuit circuitOf(const CascadeShape& shape, std::span<const double> values,
                   const CircuitModel& model) {
-    const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
-    return {stages, cascadeCircuit(topology, values, 0, stages, model.termination),
-            designateCircuit(topology, stages)};
+    const auto stages = static_cast<int>(shape.stages.size());
+    return {stages, cascadeCircuit(shape, values, 0, stages, model.termination),
+            designateCircuit(shape)};
+}
+
+// The topology's design as a cascade of its stage, or an empty shape where
+// the values are not whole stages, which the checks then refuse.
+CascadeShape shapeOfDesign(TopologyKind topology, std::span<const double> values) {
+    const std::size_t n = partSpecs(topology).size();
+    CascadeShape shape = cascadeShape(topology, static_cast<int>(values.size() / n));
+    if (values.size() % n != 0) {
+        shape.stages.clear();
+    }
+    return shape;
 }
 
 // The source, every part and every op-amp's instance.
@@ -289,26 +300,32 @@ SpiceSweep chartSweep(std::span<const double> frequencies, int pointsPerDecade) 
     return {frequencies.front(), frequencies.back(), pointsPerDecade};
 }
 
-std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
+std::optional<NetlistRefusal> netlistRefusal(const CascadeShape& shape,
+                                             std::span<const double> values,
                                              const CircuitModel& model, const SpiceSweep& sweep) {
     fp::Guard guard;
-    if (auto problem = netlistProblem(topology, values, model, sweep)) {
+    if (auto problem = netlistProblem(shape, values, model, sweep)) {
         return NetlistRefusal{*problem};
     }
     return std::nullopt;
 }
 
-std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
+std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
+                                             const CircuitModel& model, const SpiceSweep& sweep) {
+    return netlistRefusal(shapeOfDesign(topology, values), values, model, sweep);
+}
+
+std::variant<std::string, NetlistRefusal> spiceNetlist(const CascadeShape& shape,
                                                        std::span<const double> values,
                                                        const CircuitModel& model,
                                                        const SpiceSweep& sweep) {
-    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(shape, values, model, sweep)) {
         return *std::move(refusal);
     }
     fp::Guard guard;
     return written([&] {
-        const Circuit c = circuitOf(topology, values, model);
-        std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+        const Circuit c = circuitOf(shape, values, model);
+        std::string text = header(shape.name, c.stages, c.circuit, model, c.designators);
         text += "* ngspice -b prints the gain as |V(" +
                 netlistNodeName(c.circuit, c.circuit.output) +
                 ")| (a ratio: VIN is 1 V) and its phase in radians,\n* then |V| at every other "
@@ -337,10 +354,17 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
     });
 }
 
+std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
+                                                       std::span<const double> values,
+                                                       const CircuitModel& model,
+                                                       const SpiceSweep& sweep) {
+    return spiceNetlist(shapeOfDesign(topology, values), values, model, sweep);
+}
+
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
-    TopologyKind topology, std::span<const double> values, const CircuitModel& model,
+    const CascadeShape& shape, std::span<const double> values, const CircuitModel& model,
     const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep) {
-    if (std::optional<NetlistRefusal> refusal = netlistRefusal(topology, values, model, sweep)) {
+    if (std::optional<NetlistRefusal> refusal = netlistRefusal(shape, values, model, sweep)) {
         return *std::move(refusal);
     }
     fp::Guard guard;
@@ -351,8 +375,8 @@ std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
         }
     }
     return written([&] {
-        const Circuit c = circuitOf(topology, values, model);
-        std::string text = header(topology, c.stages, c.circuit, model, c.designators);
+        const Circuit c = circuitOf(shape, values, model);
+        std::string text = header(shape.name, c.stages, c.circuit, model, c.designators);
         text +=
             "* ngspice -b prints the output noise density in V/sqrt(Hz) (onoise_spectrum)\n"
             "* and the same referred to the input (inoise_spectrum) at every frequency,\n"
@@ -383,6 +407,13 @@ std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
                 number(sweep.stopHz) + " 1\n";
         return text + noiseControl(sums) + ".end\n";
     });
+}
+
+std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
+    TopologyKind topology, std::span<const double> values, const CircuitModel& model,
+    const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep) {
+    return spiceNoiseNetlist(shapeOfDesign(topology, values), values, model, opAmpNoise,
+                             temperatureCelsius, sweep);
 }
 
 }  // namespace tessaron

@@ -32,6 +32,9 @@ struct NetlistRefusal {
 // without writing one.
 std::optional<NetlistRefusal> netlistRefusal(TopologyKind topology, std::span<const double> values,
                                              const CircuitModel& model, const SpiceSweep& sweep);
+std::optional<NetlistRefusal> netlistRefusal(const CascadeShape& shape,
+                                             std::span<const double> values,
+                                             const CircuitModel& model, const SpiceSweep& sweep);
 
 // A SPICE netlist (.cir) of the whole cascade as built: the stages joined
 // output to input (the passive sections loading each other), the source
@@ -53,6 +56,13 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
                                                        std::span<const double> values,
                                                        const CircuitModel& model,
                                                        const SpiceSweep& sweep);
+// The same for a cascade of any stages, each by its shape (a cascade of the
+// design path mixes kinds); `values` are every stage's parts, stage after
+// stage in its shape's order.
+std::variant<std::string, NetlistRefusal> spiceNetlist(const CascadeShape& shape,
+                                                       std::span<const double> values,
+                                                       const CircuitModel& model,
+                                                       const SpiceSweep& sweep);
 
 // The same circuit for ngspice's noise analysis (`.noise v(out) VIN dec`
 // over `sweep`, at `temperatureCelsius`): every resistor with its thermal
@@ -70,6 +80,9 @@ std::variant<std::string, NetlistRefusal> spiceNetlist(TopologyKind topology,
 // file that is not finite.
 std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
     TopologyKind topology, std::span<const double> values, const CircuitModel& model,
+    const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep);
+std::variant<std::string, NetlistRefusal> spiceNoiseNetlist(
+    const CascadeShape& shape, std::span<const double> values, const CircuitModel& model,
     const OpAmpNoise& opAmpNoise, double temperatureCelsius, const SpiceSweep& sweep);
 
 }  // namespace tessaron

@@ -90,5 +90,33 @@ TEST(CascadeCircuit, EveryNodeAndPartHasANameOfItsOwn) {
     }
 }
 
+// A cascade of different kinds of stage, as the design path builds them:
+// each stage's nodes, parts and designators are its own kind's, counted on
+// across the stages; a cascade mixing active and passive stages, or given
+// values that are not its parts', is refused.
+TEST(CascadeCircuit, StagesOfDifferentKindsFollowOneAnother) {
+    const CascadeShape shape{"mixed", {shapeOf<SallenKey>(), shapeOf<MultipleFeedback>()}};
+    const std::vector<double> values(shape.partCount(), 1);
+    const CascadeCircuit circuit = cascadeCircuit(shape, values, 0, 2);
+    EXPECT_EQ(nodeNames(circuit), (std::vector<std::string>{"0", "in", "u1_out", "u1_junction",
+                                                            "u1_plus", "out", "u2_A", "u2_minus"}));
+    const CircuitDesignators designators = designateCircuit(shape);
+    std::vector<std::string> parts;
+    for (const CircuitElement& e : circuit.elements) {
+        parts.push_back(designatorOf(e, designators) + "=" + std::string(e.name));
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"R1=R1", "R2=R2", "C1=C1", "C2=C2", "R3=R1", "R4=R2",
+                                               "R5=R3", "C3=C1", "C4=C2"}));
+    ASSERT_EQ(circuit.opAmps.size(), 2u);
+    EXPECT_EQ(netlistNodeName(circuit, circuit.opAmps[1].inverting), "u2_minus");
+
+    const CascadeShape activeThenPassive{"mixed", {shapeOf<SallenKey>(), shapeOf<Passive>()}};
+    EXPECT_THROW(cascadeCircuit(activeThenPassive,
+                                std::vector<double>(activeThenPassive.partCount(), 1), 0, 2),
+                 std::invalid_argument);
+    EXPECT_THROW(cascadeCircuit(shape, std::vector<double>(shape.partCount() - 1, 1), 0, 2),
+                 std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -120,6 +122,45 @@ TEST_F(SpiceTest, ASwappedPartFailsTheComparison) {
     const Distance worst =
         simulated(std::get<std::string>(netlist), d.parts.topology, d.parts.values, model);
     EXPECT_TRUE(worst.gainDb > 1e-4 || worst.phaseDeg > 1e-3);
+}
+
+// A cascade of stages of different kinds, a Sallen-Key stage then a
+// multiple-feedback one, as the design path joins them: its netlist, as
+// saved, gives the product of the two stages' own responses, and its noise
+// netlist names every source of both.
+TEST_F(SpiceTest, StagesOfDifferentKindsRunAsSaved) {
+    const CascadeShape shape{"Mixed", {shapeOf<SallenKey>(), shapeOf<MultipleFeedback>()}};
+    const std::array<double, 4> sallenKey = {10e3, 10e3, 22e-9, 4.7e-9};
+    const std::array<double, 5> multipleFeedback = {4.7e3, 3.3e3, 4.7e3, 47e-9, 2.2e-9};
+    std::vector<double> values(sallenKey.begin(), sallenKey.end());
+    values.insert(values.end(), multipleFeedback.begin(), multipleFeedback.end());
+    const CircuitModel ideal;
+
+    const auto netlist = spiceNetlist(shape, values, ideal, kSweep);
+    ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+    const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
+    EXPECT_EQ(testing::ngspiceComplaints(dir_), std::vector<std::string>{});
+    const Biquad first = SallenKey::biquad(sallenKey);
+    const Biquad second = MultipleFeedback::biquad(multipleFeedback);
+    const auto gain = [](const Biquad& b, double w) {
+        return std::abs(b.k / std::complex<double>(b.b0 - w * w, b.b1 * w));
+    };
+    const std::vector<double> f = testing::sweepFrequencies(kSweep, ac);
+    ASSERT_GT(f.size(), 30u);
+    for (std::size_t p = 0; p < f.size(); ++p) {
+        const double w = 2 * std::numbers::pi * f[p];
+        EXPECT_NEAR(ac.gainDb(p), 20 * std::log10(gain(first, w) * gain(second, w)), 1e-6) << f[p];
+    }
+
+    const OpAmpNoise noise{4e-9, 2.0, 1e-12, 100.0};
+    const auto noiseNetlist =
+        spiceNoiseNetlist(shape, values, ideal, noise, kRoomTemperatureCelsius, kSweep);
+    ASSERT_TRUE(std::holds_alternative<std::string>(noiseNetlist));
+    const testing::PrintedNoise printed =
+        testing::ngspiceNoiseAsSaved(std::get<std::string>(noiseNetlist), dir_);
+    for (const char* source : {"r1", "r5", "u1_en", "u2_in_minus"}) {
+        EXPECT_GT(printed.totals.count(source) ? printed.totals.at(source) : 0.0, 0) << source;
+    }
 }
 
 }  // namespace

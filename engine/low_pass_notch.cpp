@@ -48,7 +48,7 @@ std::variant<LowPassNotch::Stage, Finding> LowPassNotch::size(int method,
     // Above 0: wz / w0 is at least 1 + ulp, and its square at least 1 + 2 ulp.
     const Extended rhoLess1 = formula(rho - 1);
     const Extended v = formula(rho / ((Q * 2) * rhoLess1));
-    const Extended u = formula(((v * v) * 2) / rho);  // R5 / R4
+    const Extended u = formula(((v * v) * 2) / rho);  // R4 / R3
     // C2 and C3 as shares of c = C2 + C3, each without a difference.
     const Extended groundShare = formula(rhoLess1 / (rho * (u + 1)));
     const Extended inputShare = formula((u * rho + 1) / (rho * (u + 1)));
@@ -62,8 +62,8 @@ std::variant<LowPassNotch::Stage, Finding> LowPassNotch::size(int method,
         s.R1 = formula(v / (w0 * c));
     }
     s.R2 = s.R1;
-    s.R5 = s.R1;
-    s.R4 = formula(s.R5 / u);
+    s.R4 = s.R1;
+    s.R3 = formula(s.R4 / u);
     s.C1 = formula(c / (v * v));
     s.C2 = method == 1 ? formula(c * groundShare) : given;
     s.C3 = formula(c * inputShare);
@@ -76,7 +76,7 @@ LowPassNotch::Response LowPassNotch::response(const Stage& s) {
     const Extended g1 = formula(1 / s.R1);
     const Extended g2 = formula(1 / s.R2);
     const Extended g12 = formula(g1 + g2);
-    const Extended divider = formula(s.R5 / s.R4);
+    const Extended divider = formula(s.R4 / s.R3);
     Response r;
     r.b0 = formula((g1 * g2) / (s.C1 * c));
     r.b1 = formula(g12 / s.C1 - (g2 * divider) / c);
@@ -100,14 +100,14 @@ std::array<ComponentLine, 7> LowPassNotch::componentLines(const Stage& s) {
              {"  C1 := ", s.C1, " (F)"},
              {"  C2 := ", s.C2, " (F)"},
              {"  C3 := ", s.C3, " (F)"},
-             {"  R4 := ", s.R4, " (ohm)"},
-             {"  R5 := ", s.R5, " (ohm)"}}};
+             {"  R3 := ", s.R3, " (ohm)"},
+             {"  R4 := ", s.R4, " (ohm)"}}};
 }
 
 ZeroedBiquad LowPassNotch::biquad(std::span<const double, 7> v) {
-    const double R1 = v[0], R2 = v[1], C1 = v[2], C2 = v[3], C3 = v[4], R4 = v[5], R5 = v[6];
+    const double R1 = v[0], R2 = v[1], C1 = v[2], C2 = v[3], C3 = v[4], R3 = v[5], R4 = v[6];
     const double c = C2 + C3;
-    const double g1 = 1 / R1, g2 = 1 / R2, g12 = g1 + g2, divider = R5 / R4;
+    const double g1 = 1 / R1, g2 = 1 / R2, g12 = g1 + g2, divider = R4 / R3;
     const double b0 = (g1 * g2) / (C1 * c);
     return {(C3 - C2 * divider) / c, (C3 * g12 - divider * (C1 * g2 + C2 * g12)) / (C1 * c), b0,
             g12 / C1 - (g2 * divider) / c, b0};

@@ -22,21 +22,21 @@ namespace tessaron {
 //   H(s) = (w0^2 / wz^2) (s^2 + wz^2) / (s^2 + (w0 / Q) s + w0^2), gain 1 at DC.
 // A Sallen-Key stage whose grounded capacitor is split in two, C2 to ground
 // and C3 to the input, and whose op-amp amplifies the difference between its
-// non-inverting input and a divider of the input and the output (R4 from the
-// input, R5 from the output to the inverting input). Why this circuit, its
+// non-inverting input and a divider of the input and the output (R3 from the
+// input, R4 from the output to the inverting input). Why this circuit, its
 // sensitivities and what it cannot do: docs/notch-stage.md.
 //
-// With c = C2 + C3 and a = R5 / (R4 + R5):
-//   w0^2 = 1 / (R1 R2 C1 c),  w0 / Q = (1/R1 + 1/R2) / C1 - R5 / (R4 R2 c),
-//   wz^2 = w0^2 c / (C3 - C2 R5 / R4),  DC gain 1 whatever the parts,
+// With c = C2 + C3 and a = R4 / (R3 + R4):
+//   w0^2 = 1 / (R1 R2 C1 c),  w0 / Q = (1/R1 + 1/R2) / C1 - R4 / (R3 R2 c),
+//   wz^2 = w0^2 c / (C3 - C2 R4 / R3),  DC gain 1 whatever the parts,
 // and the zeros lie on the j-omega axis where C3 (1/R1 + 1/R2) equals
-// (R5 / R4) (C1 / R2 + C2 (1/R1 + 1/R2)). Both methods make R1 = R2 = R5 = R
+// (R4 / R3) (C1 / R2 + C2 (1/R1 + 1/R2)). Both methods make R1 = R2 = R4 = R
 // and choose the divider so that every (Q > 0, wz > w0) is reached:
-//   rho = wz^2 / w0^2, v = rho / (2 Q (rho - 1)), u = R5 / R4 = 2 v^2 / rho,
+//   rho = wz^2 / w0^2, v = rho / (2 Q (rho - 1)), u = R4 / R3 = 2 v^2 / rho,
 //   C1 = 1 / (v w0 R), c = v / (w0 R), C2 = c (rho - 1) / (rho (1 + u)), C3 = c - C2.
 struct LowPassNotch {
     struct Stage {
-        Extended R1 = 0, R2 = 0, C1 = 0, C2 = 0, C3 = 0, R4 = 0, R5 = 0;
+        Extended R1 = 0, R2 = 0, C1 = 0, C2 = 0, C3 = 0, R3 = 0, R4 = 0;
     };
     using Response = ZeroedBiquadCoefficients;
 
@@ -50,7 +50,7 @@ struct LowPassNotch {
 
     static constexpr std::string_view kName = "low-pass notch";
     // The parts each method fixes, bit i for kParts[i]: method 1 ("Fix Rx")
-    // the resistance Rx of R1, R2 and R5, method 2 ("Fix C2") the capacitor
+    // the resistance Rx of R1, R2 and R4, method 2 ("Fix C2") the capacitor
     // C2 to ground. (Beside a tab's StageFields, whose header would bring the
     // tabs' family constants that prototype.h's families shadow.)
     static constexpr std::array<unsigned, 2> kFixedParts = {0b1000011, 0b0001000};
@@ -87,12 +87,12 @@ struct LowPassNotch {
         {"C1", PartKind::Capacitor, kJunction, kStageOutput},
         {"C2", PartKind::Capacitor, kPlus, kGround},
         {"C3", PartKind::Capacitor, kStageInput, kPlus},
-        {"R4", PartKind::Resistor, kStageInput, kMinus},
-        {"R5", PartKind::Resistor, kMinus, kStageOutput},
+        {"R3", PartKind::Resistor, kStageInput, kMinus},
+        {"R4", PartKind::Resistor, kMinus, kStageOutput},
     }};
     static constexpr std::optional<OpAmpPins> kOpAmp = OpAmpPins{kPlus, kMinus, kStageOutput};
     static std::array<Extended, 7> partValues(const Stage& s) {
-        return {s.R1, s.R2, s.C1, s.C2, s.C3, s.R4, s.R5};
+        return {s.R1, s.R2, s.C1, s.C2, s.C3, s.R3, s.R4};
     }
     static ZeroedBiquad biquad(std::span<const double, 7> values);
 };

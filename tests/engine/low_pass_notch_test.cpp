@@ -136,7 +136,7 @@ void expectStageMeets(int method, const PrototypeSection& section, Extended give
     if (method == 1) {
         EXPECT_EQ(stage.R1, given);
         EXPECT_EQ(stage.R2, given);
-        EXPECT_EQ(stage.R5, given);
+        EXPECT_EQ(stage.R4, given);
     } else {
         EXPECT_EQ(stage.C2, given);
     }
@@ -189,7 +189,7 @@ TEST(LowPassNotch, EveryZeroedSectionIsSizedToItsRequest) {
 }
 
 // Every Q above 0 with its zero anywhere above its pole: the circuit reaches
-// them all, at the price of a spread of values (R5 / R4 = rho / (2 Q^2 (rho -
+// them all, at the price of a spread of values (R4 / R3 = rho / (2 Q^2 (rho -
 // 1)^2)) that grows where a low Q meets a zero close to its pole, which costs
 // the nodal analysis above digits (1e5 at Q 0.1 and wz 1.01 w0), hence the
 // looser bound.

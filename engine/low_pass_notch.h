@@ -33,7 +33,8 @@ namespace tessaron {
 // (R4 / R3) (C1 / R2 + C2 (1/R1 + 1/R2)). Both methods make R1 = R2 = R4 = R
 // and choose the divider so that every (Q > 0, wz > w0) is reached:
 //   rho = wz^2 / w0^2, v = rho / (2 Q (rho - 1)), u = R4 / R3 = 2 v^2 / rho,
-//   C1 = 1 / (v w0 R), c = v / (w0 R), C2 = c (rho - 1) / (rho (1 + u)), C3 = c - C2.
+//   C1 = 1 / (v w0 R), c = v / (w0 R), C2 = c (rho - 1) / (rho (1 + u)),
+//   C3 = c (u rho + 1) / (rho (1 + u)): no square root, no difference.
 struct LowPassNotch {
     struct Stage {
         Extended R1 = 0, R2 = 0, C1 = 0, C2 = 0, C3 = 0, R3 = 0, R4 = 0;

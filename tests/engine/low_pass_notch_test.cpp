@@ -305,6 +305,10 @@ TEST(LowPassNotch, ResponsesAreTheCircuitsTransfer) {
         LowPassNotch::evaluate(math, exact, Complex{s, 0}, h);
         EXPECT_LT(std::fabs(h.Re - want), 1e-15L);
         EXPECT_EQ(h.Im, 0);
+        // The sweep's flavour, inside the Guard with no event handler, the same.
+        Complex quiet{};
+        LowPassNotch::evaluate<Caller::QuietLoop>(math, exact, Complex{s, 0}, quiet);
+        EXPECT_EQ(quiet.Re, h.Re);
         const double sd = static_cast<double>(s);
         const double hd = (studies.n2 * sd * sd + studies.n1 * sd + studies.n0) /
                           (sd * sd + studies.b1 * sd + studies.b0);

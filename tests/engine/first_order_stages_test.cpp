@@ -9,7 +9,7 @@
 
 #include "engine/first_order_stages.h"
 #include "mathlib/fp_guard.h"
-#include "odd_order_nodal.h"
+#include "tests/support/stage_nodal.h"
 
 namespace tessaron {
 namespace {

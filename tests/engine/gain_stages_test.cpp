@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <Eigen/Dense>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -16,50 +15,19 @@
 // tables', whose names its enumerators would otherwise shadow.
 #include "engine/multiple_feedback_gain.h"
 #include "engine/sallen_key_gain.h"
+#include "tests/support/stage_nodal.h"
 
 namespace tessaron {
 namespace {
 
 using Cx = std::complex<Extended>;
-using CxMatrix = Eigen::Matrix<Cx, Eigen::Dynamic, Eigen::Dynamic>;
-using CxVector = Eigen::Matrix<Cx, Eigen::Dynamic, 1>;
 
 // H(s) of the stage's circuit as drawn (kParts, kOpAmp), by nodal analysis
-// with an ideal op-amp: node k >= 1 is unknown k - 1, the last unknown the
-// current the op-amp drives into the output; the input's row holds it at
-// 1 V, the last row holds the op-amp's inputs equal.
+// with an ideal op-amp.
 template <class T>
 Cx nodalTransfer(const typename T::Stage& stage, Cx s) {
     const auto values = T::partValues(stage);
-    const int n = kFirstInnerNode + static_cast<int>(T::kInnerNodes.size());
-    const auto at = [](int node) { return static_cast<Eigen::Index>(node - 1); };
-    CxMatrix a = CxMatrix::Zero(n, n);
-    CxVector b = CxVector::Zero(n);
-    for (std::size_t i = 0; i < T::kParts.size(); ++i) {
-        const PartSpec& part = T::kParts[i];
-        const Cx y = part.kind == PartKind::Resistor ? Cx(1 / values[i]) : s * values[i];
-        for (const auto& [p, q] : {std::pair{part.from, part.to}, std::pair{part.to, part.from}}) {
-            if (p == kGround || p == kStageInput) {
-                continue;
-            }
-            a(at(p), at(p)) += y;
-            if (q != kGround) {
-                a(at(p), at(q)) -= y;
-            }
-        }
-    }
-    a(at(kStageInput), at(kStageInput)) = 1;
-    b(at(kStageInput)) = 1;
-    const Eigen::Index current = n - 1;
-    a(at(T::kOpAmp->output), current) -= 1;
-    if (T::kOpAmp->nonInverting != kGround) {
-        a(current, at(T::kOpAmp->nonInverting)) += 1;
-    }
-    if (T::kOpAmp->inverting != kGround) {
-        a(current, at(T::kOpAmp->inverting)) -= 1;
-    }
-    const CxVector v = a.partialPivLu().solve(b);
-    return v(at(kStageOutput));
+    return testing::nodalGain(shapeOf<T>(), values, s);
 }
 
 // The figures of the circuit's H(s) = g b0 / (s^2 + b1 s + b0), read from

@@ -14,6 +14,7 @@
 
 #include "engine/zeroed_prototypes.h"
 #include "mathlib/fp_guard.h"
+#include "tests/support/stage_nodal.h"
 
 namespace tessaron {
 namespace {
@@ -25,43 +26,11 @@ constexpr int kNodes = kFirstInnerNode + static_cast<int>(LowPassNotch::kInnerNo
 
 using Scalar = std::complex<Extended>;
 
-// The stage's output for a unit input at s, by modified nodal analysis of its
-// parts as kParts joins them and an ideal op-amp: Kirchhoff's current law at
-// every node but ground, the input (driven) and the op-amp's output (the
-// op-amp supplies what it needs), and equal voltages at its two inputs.
+// The stage's output for a unit input at s, by nodal analysis of its parts
+// as kParts joins them and an ideal op-amp.
 Scalar nodalGain(const LowPassNotch::Stage& stage, Scalar s) {
-    constexpr int kUnknowns = kNodes - 2;  // every node but ground and the input
-    using Matrix = Eigen::Matrix<Scalar, kUnknowns, kUnknowns>;
-    using Vector = Eigen::Matrix<Scalar, kUnknowns, 1>;
-    Eigen::Matrix<Scalar, kNodes, kNodes> y = Eigen::Matrix<Scalar, kNodes, kNodes>::Zero();
     const auto values = LowPassNotch::partValues(stage);
-    for (std::size_t i = 0; i < LowPassNotch::kParts.size(); ++i) {
-        const PartSpec& part = LowPassNotch::kParts[i];
-        const Scalar admittance = part.kind == PartKind::Resistor ? 1 / values[i] : s * values[i];
-        y(part.from, part.from) += admittance;
-        y(part.to, part.to) += admittance;
-        y(part.from, part.to) -= admittance;
-        y(part.to, part.from) -= admittance;
-    }
-    const OpAmpPins pins = *LowPassNotch::kOpAmp;
-    Matrix a = Matrix::Zero();
-    Vector b = Vector::Zero();
-    const auto column = [](int node) { return node - 2; };
-    int row = 0;
-    for (int node = 2; node < kNodes; ++node) {
-        if (node == pins.output) {
-            continue;
-        }
-        for (int other = 2; other < kNodes; ++other) {
-            a(row, column(other)) = y(node, other);
-        }
-        b(row) = -y(node, kStageInput);
-        ++row;
-    }
-    a(row, column(pins.nonInverting)) = 1;
-    a(row, column(pins.inverting)) = -1;
-    const Vector v = a.fullPivLu().solve(b);
-    return v(column(kStageOutput));
+    return testing::nodalGain(shapeOf<LowPassNotch>(), values, s);
 }
 
 // H(s) = (n2 s^2 + n1 s + n0) / (s^2 + d1 s + d0) through the nodal analysis

@@ -13,7 +13,7 @@
 #include "engine/all_pole_prototypes.h"
 #include "engine/third_order_sallen_key.h"
 #include "mathlib/fp_guard.h"
-#include "odd_order_nodal.h"
+#include "tests/support/stage_nodal.h"
 
 namespace tessaron {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/gain_stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/stage_math.h"
@@ -51,6 +52,10 @@ Finding outOfRange() {
     return errorAbout("",
                       "At this frequency, Q, gain and given value the stage's parts leave the "
                       "range of the numbers.");
+}
+
+bool allNormal(std::span<const Extended> parts) {
+    return std::all_of(parts.begin(), parts.end(), [](Extended v) { return std::isnormal(v); });
 }
 
 }  // namespace tessaron

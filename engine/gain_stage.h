@@ -36,6 +36,10 @@ std::optional<Finding> refusedSection(int method, const PrototypeSection& sectio
 
 // The refusal for sizing arithmetic that left the range of the numbers.
 Finding outOfRange();
+// Whether every part is a normal number: underflow is masked, and a part below
+// the normal numbers (denormal or zero) would have lost the digits that size
+// it exactly.
+bool allNormal(std::span<const Extended> parts);
 
 // An active second-order stage whose pass-band gain is chosen, as the design
 // path's cascades plan them: what a Topology states of its stage (see

@@ -53,12 +53,8 @@ std::variant<MultipleFeedbackGain::Stage, Finding> MultipleFeedbackGain::size(
             s.R2 = formula(X / ((Q * 2) * sum));
             s.R1 = formula(s.R3 / H);
         }
-        // Underflow is masked: a part below the normal numbers (denormal or
-        // zero) would have lost the digits that size it exactly.
-        for (const Extended value : partValues(s)) {
-            if (!std::isnormal(value)) {
-                return outOfRange();
-            }
+        if (!allNormal(partValues(s))) {
+            return outOfRange();
         }
         return s;
     } catch (const EMathError&) {

@@ -62,12 +62,8 @@ std::variant<SallenKeyGain::Stage, Finding> SallenKeyGain::size(int method,
             s.Ra = formula((seen * gain) / excess);
             s.Rb = formula(seen * gain);
         }
-        // Underflow is masked: a part below the normal numbers (denormal or
-        // zero) would have lost the digits that size it exactly.
-        for (const Extended value : partValues(s)) {
-            if (!std::isnormal(value)) {
-                return outOfRange();
-            }
+        if (!allNormal(partValues(s))) {
+            return outOfRange();
         }
         return s;
     } catch (const EMathError&) {

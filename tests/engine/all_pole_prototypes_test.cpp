@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "mathlib/x87.h"
+#include "tests/support/expect_finding.h"
 
 namespace tessaron {
 namespace {
@@ -112,15 +113,7 @@ TEST(AllPolePrototype, RefusesWhatItCannotBuildAndTakesTheRest) {
         SCOPED_TRACE(c.what);
         const auto result = allPolePrototype(c.request);
         EXPECT_EQ(x87::readControlWord(), loadedWord);
-        if (c.field == nullptr) {
-            EXPECT_TRUE(std::holds_alternative<Prototype>(result));
-            continue;
-        }
-        ASSERT_TRUE(std::holds_alternative<Finding>(result));
-        const Finding& finding = std::get<Finding>(result);
-        EXPECT_EQ(finding.severity, Severity::Error);
-        EXPECT_EQ(finding.field, c.field);
-        EXPECT_FALSE(finding.message.empty());
+        testing::expectRefusedAbout(result, c.field);
     }
 }
 

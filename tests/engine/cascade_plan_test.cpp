@@ -14,6 +14,7 @@
 #include "engine/all_pole_prototypes.h"
 #include "mathlib/x87.h"
 #include "tests/engine/cascade_reference.h"
+#include "tests/support/expect_finding.h"
 
 namespace tessaron {
 namespace {
@@ -402,15 +403,7 @@ TEST(CascadePlan, RefusesWhatItCannotPlanAndTakesTheRest) {
         SCOPED_TRACE(c.what);
         const auto result = cascadePlan(c.request);
         EXPECT_EQ(x87::readControlWord(), loadedWord);
-        if (c.field == nullptr) {
-            EXPECT_TRUE(std::holds_alternative<CascadePlan>(result));
-            continue;
-        }
-        ASSERT_TRUE(std::holds_alternative<Finding>(result));
-        const Finding& finding = std::get<Finding>(result);
-        EXPECT_EQ(finding.severity, Severity::Error);
-        EXPECT_EQ(finding.field, c.field);
-        EXPECT_FALSE(finding.message.empty());
+        testing::expectRefusedAbout(result, c.field);
     }
 }
 

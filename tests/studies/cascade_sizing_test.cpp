@@ -18,6 +18,7 @@
 
 #include "mathlib/x87.h"
 #include "studies/circuit/nodal_analysis.h"
+#include "tests/support/expect_finding.h"
 #include "tests/support/planned_designs.h"
 
 namespace tessaron {
@@ -144,9 +145,7 @@ TEST(CascadeSizing, RefusesWhatATabCannotBuild) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto design = testing::plannedDesign({c.name, c.tab, c.request, c.method, c.given});
-        ASSERT_TRUE(std::holds_alternative<Finding>(design));
-        EXPECT_EQ(std::get<Finding>(design).field, c.field);
-        EXPECT_FALSE(std::get<Finding>(design).message.empty());
+        testing::expectRefusedAbout(design, c.field);
         // Refused without a fault: one outside a guard would have changed
         // the word the program loaded.
         EXPECT_TRUE(x87::sameControlWord(x87::readControlWord(), 0x1332));

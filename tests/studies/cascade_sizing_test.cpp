@@ -12,10 +12,13 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "engine/headroom_split.h"
+#include "engine/zeroed_prototypes.h"
 #include "mathlib/x87.h"
 #include "studies/circuit/nodal_analysis.h"
 #include "tests/support/planned_designs.h"
@@ -114,6 +117,71 @@ TEST(CascadeSizing, EveryTabBuildsThePrototypeItPlans) {
     }
 }
 
+CascadeRequest zeroedRequest(ResponseFamily family, int order, Extended rippleDb, Extended stopDb,
+                             double gain = 1, bool fewestOpAmps = false) {
+    CascadeRequest r =
+        requestOf(family, order, gain, GainSplit::Equal, GainRange::AtLeastOne, fewestOpAmps);
+    r.prototype.passRippleDb = rippleDb;
+    r.prototype.stopAttenuationDb = stopDb;
+    return r;
+}
+
+// The elliptic and inverse Chebyshev cascades on the Sallen-Key tab, a
+// low-pass notch stage per pair: the same product of stages, zeros included,
+// down into each notch, where the difference is held to the cascade's peak
+// gain (the ratio there divides by a rounding).
+TEST(CascadeSizing, TheSallenKeyTabBuildsTheZerosItPlans) {
+    const struct {
+        const char* name;
+        ResponseFamily family;
+        Extended rippleDb;
+        Extended stopDb;
+    } families[] = {
+        {"elliptic 0.1/60 dB", ResponseFamily::Elliptic, 0.1L, 60},
+        {"elliptic 0.5/40 dB", ResponseFamily::Elliptic, 0.5L, 40},
+        {"inverse Chebyshev 60 dB", ResponseFamily::InverseChebyshev, 0.1L, 60},
+    };
+    const struct {
+        int method;
+        Extended given;
+    } methods[] = {{1, 10e3L}, {2, 1e-9L}};
+    for (const auto& family : families) {
+        for (const auto& m : methods) {
+            for (int order = kLowestZeroedOrder; order <= kHighestZeroedOrder; ++order) {
+                SCOPED_TRACE(std::string(family.name) + ", method " + std::to_string(m.method) +
+                             ", order " + std::to_string(order));
+                const auto design = testing::plannedDesign(
+                    {family.name, kindOf<SallenKey>,
+                     zeroedRequest(family.family, order, family.rippleDb, family.stopDb), m.method,
+                     m.given});
+                ASSERT_TRUE(std::holds_alternative<PlannedDesign>(design))
+                    << std::get<Finding>(design).message;
+                const PlannedDesign& d = std::get<PlannedDesign>(design);
+                const std::optional<Extended> peak = cascadePeak(d.plan.prototype.sections);
+                ASSERT_TRUE(peak.has_value());
+                std::vector<double> hz = {10.0, 300.0, 1000.0, 1700.0, 2e4};
+                int notches = 0;
+                for (const Extended zero : d.plan.prototype.zeroFrequencies) {
+                    hz.push_back(static_cast<double>(zero) * testing::kPlannedFc);
+                    ++notches;
+                }
+                EXPECT_EQ(notches, order / 2);
+                for (const double f : hz) {
+                    const std::complex<double> s(0, 2 * std::numbers::pi * f);
+                    const std::complex<double> want = testing::plannedResponse(d.plan, 1, 0, s);
+                    const std::complex<double> got = stagesResponse(d, s);
+                    if (std::abs(want) > 1e-3 * static_cast<double>(*peak)) {
+                        EXPECT_LT(std::abs(got / want - 1.0), 1e-9) << f << " Hz";
+                    } else {
+                        EXPECT_LT(std::abs(got - want), 1e-9 * static_cast<double>(*peak))
+                            << f << " Hz";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // What a tab's circuits cannot build is refused in words, naming its field.
 TEST(CascadeSizing, RefusesWhatATabCannotBuild) {
     const struct {
@@ -134,6 +202,20 @@ TEST(CascadeSizing, RefusesWhatATabCannotBuild) {
         {"an R-C section fixed by its inductor", kindOf<Passive>,
          requestOf(ResponseFamily::Butterworth, 3, 1, GainSplit::Equal, GainRange::AtMostOne), 1,
          10e-3L, "method"},
+        {"an elliptic notch stage with gain", kindOf<SallenKey>,
+         zeroedRequest(ResponseFamily::Elliptic, 4, 0.1L, 60, 2), 1, 10e3L, "gain-split"},
+        {"an elliptic filter on the multiple-feedback tab", kindOf<MultipleFeedback>,
+         zeroedRequest(ResponseFamily::Elliptic, 5, 0.1L, 60), 1, 10e3L, "family"},
+        {"an inverse Chebyshev filter on the passive tab", kindOf<Passive>,
+         zeroedRequest(ResponseFamily::InverseChebyshev, 4, 0.1L, 60), 2, 100e-9L, "family"},
+        {"an elliptic real pole in the third-order stage", kindOf<SallenKey>,
+         zeroedRequest(ResponseFamily::Elliptic, 5, 0.1L, 60, 1, true), 1, 10e3L, "fewest-op-amps"},
+        {"an elliptic stop band not below its pass band", kindOf<SallenKey>,
+         zeroedRequest(ResponseFamily::Elliptic, 4, 0.5L, 0.5L), 1, 10e3L, "stop-attenuation-db"},
+        {"an elliptic ripple above 3 dB", kindOf<SallenKey>,
+         zeroedRequest(ResponseFamily::Elliptic, 4, 3.5L, 60), 1, 10e3L, "ripple-db"},
+        {"an inverse Chebyshev filter of order 1", kindOf<SallenKey>,
+         zeroedRequest(ResponseFamily::InverseChebyshev, 1, 0.1L, 60), 1, 10e3L, "order"},
         {"a given value of zero", kindOf<SallenKey>,
          requestOf(ResponseFamily::Bessel, 4, 1, GainSplit::Equal, GainRange::AtLeastOne), 1, 0,
          "given"},

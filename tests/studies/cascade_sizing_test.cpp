@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/headroom_split.h"
+#include "engine/low_pass_notch.h"
 #include "engine/zeroed_prototypes.h"
 #include "mathlib/x87.h"
 #include "studies/circuit/nodal_analysis.h"
@@ -179,6 +180,48 @@ TEST(CascadeSizing, TheSallenKeyTabBuildsTheZerosItPlans) {
                 }
             }
         }
+    }
+}
+
+// The report's figures of a notch stage, recomputed from its parts, are the
+// planned section's at the cutoff: its pole pair, its notch and unit gain.
+TEST(CascadeSizing, ANotchStagesFiguresAreItsSections) {
+    const struct {
+        const char* name;
+        ResponseFamily family;
+        int order;
+        int method;
+        Extended given;
+    } cases[] = {
+        {"elliptic order 6, Fix Rx", ResponseFamily::Elliptic, 6, 1, 10e3L},
+        {"inverse Chebyshev order 5, Fix C2", ResponseFamily::InverseChebyshev, 5, 2, 1e-9L},
+    };
+    constexpr Extended fc = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plan = cascadePlan(zeroedRequest(c.family, c.order, 0.1L, 60));
+        ASSERT_TRUE(std::holds_alternative<CascadePlan>(plan));
+        const CascadePlan& p = std::get<CascadePlan>(plan);
+        const auto sized = sizeCascade(kindOf<SallenKey>, p, c.method, fc, c.given);
+        ASSERT_TRUE(std::holds_alternative<std::vector<SizedStage>>(sized));
+        const auto& stages = std::get<std::vector<SizedStage>>(sized);
+        ASSERT_EQ(stages.size(), p.stages.size());
+        int notches = 0;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const PrototypeSection& section = p.stages[i].sections.back();
+            const SizedStageFigures& f = stages[i].figures;
+            EXPECT_LT(std::fabs(f.dcGain - 1), 1e-15L) << i;
+            if (section.zeroFrequency == 0) {
+                EXPECT_EQ(f.zeroFrequency, 0) << i;
+                continue;
+            }
+            ++notches;
+            EXPECT_EQ(stages[i].shape.name, shapeOf<LowPassNotch>().name) << i;
+            EXPECT_LT(std::fabs(f.naturalFrequency / (section.frequency * fc) - 1), 1e-15L) << i;
+            EXPECT_LT(std::fabs(f.quality / section.quality - 1), 1e-14L) << i;
+            EXPECT_LT(std::fabs(f.zeroFrequency / (section.zeroFrequency * fc) - 1), 1e-15L) << i;
+        }
+        EXPECT_EQ(notches, c.order / 2);
     }
 }
 

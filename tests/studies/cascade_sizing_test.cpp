@@ -2,8 +2,8 @@
 
 // A planned cascade sized for each tab's circuits is the prototype it plans:
 // each stage's circuit, solved alone by nodal analysis with an ideal op-amp,
-// and multiplied together, gives the prototype's response at the cutoff
-// times the gain.
+// and multiplied together, gives the prototype's response, zeros included, at
+// the cutoff times the gain.
 #include "engine/cascade_sizing.h"
 
 #include <gtest/gtest.h>
@@ -142,24 +142,40 @@ TEST(CascadeSizing, TheSallenKeyTabBuildsTheZerosItPlans) {
         {"elliptic 0.5/40 dB", ResponseFamily::Elliptic, 0.5L, 40},
         {"inverse Chebyshev 60 dB", ResponseFamily::InverseChebyshev, 0.1L, 60},
     };
+    // Both methods, and the gain on an odd order's real pole, the only stage
+    // here that can carry it.
     const struct {
+        const char* name;
         int method;
         Extended given;
-    } methods[] = {{1, 10e3L}, {2, 1e-9L}};
+        double gain;
+        GainSplit split;
+        bool oddOnly;
+    } ways[] = {
+        {"Fix Rx", 1, 10e3L, 1, GainSplit::Equal, false},
+        {"Fix C2, split for headroom", 2, 1e-9L, 1, GainSplit::ForHeadroom, false},
+        {"Fix Rx, gain 4 on the real pole", 1, 10e3L, 4, GainSplit::AllInFirst, true},
+    };
     for (const auto& family : families) {
-        for (const auto& m : methods) {
+        for (const auto& way : ways) {
             for (int order = kLowestZeroedOrder; order <= kHighestZeroedOrder; ++order) {
-                SCOPED_TRACE(std::string(family.name) + ", method " + std::to_string(m.method) +
-                             ", order " + std::to_string(order));
+                if (way.oddOnly && order % 2 == 0) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(family.name) + ", " + way.name + ", order " +
+                             std::to_string(order));
+                CascadeRequest request =
+                    zeroedRequest(family.family, order, family.rippleDb, family.stopDb, way.gain);
+                request.split = way.split;
                 const auto design = testing::plannedDesign(
-                    {family.name, kindOf<SallenKey>,
-                     zeroedRequest(family.family, order, family.rippleDb, family.stopDb), m.method,
-                     m.given});
+                    {family.name, kindOf<SallenKey>, request, way.method, way.given});
                 ASSERT_TRUE(std::holds_alternative<PlannedDesign>(design))
                     << std::get<Finding>(design).message;
                 const PlannedDesign& d = std::get<PlannedDesign>(design);
-                const std::optional<Extended> peak = cascadePeak(d.plan.prototype.sections);
-                ASSERT_TRUE(peak.has_value());
+                const std::optional<Extended> prototypePeak =
+                    cascadePeak(d.plan.prototype.sections);
+                ASSERT_TRUE(prototypePeak.has_value());
+                const double peak = way.gain * static_cast<double>(*prototypePeak);
                 std::vector<double> hz = {10.0, 300.0, 1000.0, 1700.0, 2e4};
                 int notches = 0;
                 for (const Extended zero : d.plan.prototype.zeroFrequencies) {
@@ -169,13 +185,13 @@ TEST(CascadeSizing, TheSallenKeyTabBuildsTheZerosItPlans) {
                 EXPECT_EQ(notches, order / 2);
                 for (const double f : hz) {
                     const std::complex<double> s(0, 2 * std::numbers::pi * f);
-                    const std::complex<double> want = testing::plannedResponse(d.plan, 1, 0, s);
+                    const std::complex<double> want =
+                        testing::plannedResponse(d.plan, way.gain, 0, s);
                     const std::complex<double> got = stagesResponse(d, s);
-                    if (std::abs(want) > 1e-3 * static_cast<double>(*peak)) {
+                    if (std::abs(want) > 1e-3 * peak) {
                         EXPECT_LT(std::abs(got / want - 1.0), 1e-9) << f << " Hz";
                     } else {
-                        EXPECT_LT(std::abs(got - want), 1e-9 * static_cast<double>(*peak))
-                            << f << " Hz";
+                        EXPECT_LT(std::abs(got - want), 1e-9 * peak) << f << " Hz";
                     }
                 }
             }

@@ -222,7 +222,9 @@ TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheCascadesNoise) {
 // for every source whose density dips into a notch. So the sum is held to the study's over the pass
 // band, which ends well below the lowest notch.
 TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheEllipticCascadesNoise) {
-    const PlannedDesign d = designOf(ellipticCase());
+    // The case outlives the design, whose shape's name is a view of its own.
+    const PlannedDesignCase c = ellipticCase();
+    const PlannedDesign d = designOf(c);
     ASSERT_FALSE(d.plan.prototype.zeroFrequencies.empty());
     const double lowestNotchHz =
         static_cast<double>(*std::min_element(d.plan.prototype.zeroFrequencies.begin(),

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/all_pole_prototypes.h"
+#include "engine/zeroed_prototypes.h"
 #include "mathlib/fp_guard.h"
 
 namespace tessaron {
@@ -88,6 +89,22 @@ bool isPermutation(const std::vector<int>& typed, std::size_t pairs) {
         seen[static_cast<std::size_t>(number - 1)] = true;
     }
     return true;
+}
+
+bool hasZeros(ResponseFamily family) {
+    return family == ResponseFamily::Elliptic || family == ResponseFamily::InverseChebyshev;
+}
+
+// Every pair of an elliptic or inverse Chebyshev filter carries a zero pair,
+// and the third-order stage has none to give it.
+std::optional<Finding> foldRefusal(const CascadeRequest& r, const StageSections& sections) {
+    if (!r.fewestOpAmps || !sections.realPole || sections.pairs.empty() ||
+        sections.pairs.front().zeroFrequency == 0) {
+        return std::nullopt;
+    }
+    return errorAbout("fewest-op-amps",
+                      "The third-order stage has no zeros, but every pole pair of this "
+                      "filter carries a pair: give the real pole a stage of its own.");
 }
 
 std::optional<Finding> orderRefusal(const CascadeRequest& r, const StageSections& sections) {
@@ -203,7 +220,9 @@ std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request) {
     if (std::optional<Finding> refused = gainRefusal(request)) {
         return *refused;
     }
-    std::variant<Prototype, Finding> prototype = allPolePrototype(request.prototype);
+    std::variant<Prototype, Finding> prototype = hasZeros(request.prototype.family)
+                                                     ? zeroedPrototype(request.prototype)
+                                                     : allPolePrototype(request.prototype);
     if (Finding* refused = std::get_if<Finding>(&prototype)) {
         return std::move(*refused);
     }
@@ -211,6 +230,9 @@ std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request) {
     fp::Guard guard;
     const StageSections sections = stageSectionsOf(plan.prototype);
     if (std::optional<Finding> refused = orderRefusal(request, sections)) {
+        return *refused;
+    }
+    if (std::optional<Finding> refused = foldRefusal(request, sections)) {
         return *refused;
     }
     plan.stages = orderedStages(sections, request);

@@ -81,11 +81,18 @@ struct CascadePlan {
 
 // The plan of the cascade `request` asks for, or the first thing wrong with
 // it as a Finding of severity Error naming its field ("order", "ripple-db",
-// "family" from allPolePrototype; "gain" for a gain that is not a finite
-// number above 0 or that the stages' range cannot give; "stage-order" for a
-// typed order that is not each pair once); nothing is computed from a refused
-// figure. Should a prototype or a peak not be found to full precision, the
-// Finding names no field. Exact: extended precision inside an fp::Guard.
+// "family" from allPolePrototype, or for the elliptic and inverse Chebyshev
+// families "order", "ripple-db", "stop-attenuation-db" from zeroedPrototype;
+// "gain" for a gain that is not a finite number above 0 or that the stages'
+// range cannot give; "stage-order" for a typed order that is not each pair
+// once; "fewest-op-amps" for folding an elliptic or inverse Chebyshev real
+// pole into the third-order stage, whose pair has no zeros while every pair
+// of those families carries a zero pair); nothing is computed from a refused
+// figure. Each pair of those families is a stage of its own with its zeros
+// (sectionsOf pairs them); their gain splits weigh the zeros' effect on each
+// partial cascade's peak (cascadePeak), and a notch section's gain falls
+// from 1 at DC to (w0 / wz)^2 at high frequency. Should a prototype or a peak not be found to full
+// precision, the Finding names no field. Exact: extended precision inside an fp::Guard.
 std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request);
 
 // 10^(dB / 20). Beyond what extended precision holds (about +-98,000 dB) the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/first_order_stages.h"
+#include "engine/low_pass_notch.h"
 #include "engine/multiple_feedback_gain.h"
 #include "engine/sallen_key_gain.h"
 #include "engine/third_order_sallen_key.h"
@@ -51,6 +52,21 @@ SizedStageFigures thirdOrderFigures(const ThirdOrderFigures& f) {
     return {f.poleFrequency, f.naturalFrequency, f.quality, f.dcGain};
 }
 
+SizedStageFigures notchFigures(const LowPassNotch::Figures& f) {
+    return {0, f.naturalFrequency, f.quality, f.dcGain, f.zeroFrequency};
+}
+
+bool isNotch(const PlannedStage& p) {
+    return p.order == 2 && p.sections[0].zeroFrequency != 0;
+}
+
+Finding noZerosHere(std::string_view tab, std::string_view why) {
+    return errorAbout("family", "The " + std::string(tab) +
+                                    " tab builds no stage with zeros, which every pole pair "
+                                    "of an elliptic or inverse Chebyshev filter has: " +
+                                    std::string(why) + " Build it on the Sallen-Key tab.");
+}
+
 // The tabs' own stages keep a prototype's pair as a Q and a frequency factor.
 StageCoefficients coefficientsOf(const PrototypeSection& pair) {
     return {pair.quality, pair.frequency};
@@ -63,6 +79,10 @@ Finding unitGainOnly(std::string_view what) {
 }
 
 Sized multipleFeedbackStage(const PlannedStage& p, int method, Extended omega, Extended given) {
+    if (isNotch(p)) {
+        return noZerosHere("multiple-feedback",
+                           "its notch stage would not invert as the tab's other stages do.");
+    }
     switch (p.order) {
         case 1: {
             const InvertingFirstOrder::Stage stage =
@@ -95,6 +115,13 @@ Sized sallenKeyStage(const PlannedStage& p, int method, Extended omega, Extended
                 return sizedAs<AmplifiedRc>(stage, poleFigures(AmplifiedRc::figures(stage)));
             }
         case 2:
+            if (isNotch(p)) {
+                if (!unitGain) {
+                    return unitGainOnly("The low-pass notch stage");
+                }
+                return sizedOrRefused<LowPassNotch>(
+                    LowPassNotch::size(method, p.sections[0], omega, given), notchFigures);
+            }
             if (unitGain) {
                 const SallenKey::Stage stage =
                     SallenKey::size(method, coefficientsOf(p.sections[0]), omega, given);
@@ -113,6 +140,9 @@ Sized sallenKeyStage(const PlannedStage& p, int method, Extended omega, Extended
 }
 
 Sized passiveStage(const PlannedStage& p, int method, Extended omega, Extended given) {
+    if (isNotch(p)) {
+        return noZerosHere("passive", "its zeros need a ladder, not a cascade of sections.");
+    }
     if (p.gain != 1) {
         return unitGainOnly("A passive section");
     }

@@ -21,6 +21,7 @@ struct SizedStageFigures {
     Extended naturalFrequency = 0;  // Hz
     Extended quality = 0;
     Extended dcGain = 1;
+    Extended zeroFrequency = 0;  // Hz, where a notch stage's zeros lie; 0 for none
 };
 
 // A stage of a planned cascade as sized: its circuit, its parts' values in
@@ -45,8 +46,15 @@ struct SizedStage {
 //                      third-order stage, at unit gain only.
 //   passive            each pair an R-L-C section, a real pole an R-C
 //                      section, at unit gain only.
+// A pair with zeros (elliptic, inverse Chebyshev) is a low-pass notch stage
+// (low_pass_notch.h) on the Sallen-Key tab, whose gain is 1 at DC by its
+// circuit, so at unit gain only ("gain-split"; an odd order's real pole can
+// carry the gain). The other tabs refuse it ("family"): the notch stage does
+// not invert, so on the multiple-feedback tab it would silently change the
+// sign every other stage there gives, and it can give no gain; the passive
+// tab's zeros need a ladder, not a cascade of sections.
 // The first stage that cannot be built is refused in words, naming the field
-// it is about ("given", "gain-split", "fewest-op-amps") where there is one.
+// it is about ("given", "gain-split", "fewest-op-amps", "family") where there is one.
 std::variant<std::vector<SizedStage>, Finding> sizeCascade(TopologyKind tab,
                                                            const CascadePlan& plan, int method,
                                                            Extended fc, Extended given);

@@ -367,6 +367,10 @@ TEST(CascadePlan, RefusesWhatItCannotPlanAndTakesTheRest) {
     const auto rippled = [](Extended rippleDb) {
         return CascadeRequest{{ResponseFamily::Chebyshev, 4, rippleDb}, 1};
     };
+    CascadeRequest ellipticFolded{{ResponseFamily::Elliptic, 5}, 1};
+    ellipticFolded.fewestOpAmps = true;
+    CascadeRequest ellipticFoldedEven{{ResponseFamily::InverseChebyshev, 6}, 1};
+    ellipticFoldedEven.fewestOpAmps = true;
     CascadeRequest unusedTyped = typed(6, {7, 7});
     unusedTyped.stageOrder = StageOrder::FallingQ;
     const struct {
@@ -379,7 +383,15 @@ TEST(CascadePlan, RefusesWhatItCannotPlanAndTakesTheRest) {
         {"odd Linkwitz-Riley", {{ResponseFamily::LinkwitzRiley, 7}, 1}, "order"},
         {"ripple below 0.001 dB", rippled(0.0009L), "ripple-db"},
         {"ripple above 3 dB", rippled(3.01L), "ripple-db"},
-        {"elliptic", {{ResponseFamily::Elliptic, 4}, 1}, "family"},
+        {"elliptic order 1", {{ResponseFamily::Elliptic, 1}, 1}, "order"},
+        {"inverse Chebyshev order 13", {{ResponseFamily::InverseChebyshev, 13}, 1}, "order"},
+        {"elliptic ripple above 3 dB", {{ResponseFamily::Elliptic, 4, 3.01L}, 1}, "ripple-db"},
+        {"elliptic As not above Ap",
+         {{ResponseFamily::Elliptic, 4, 1, 1}, 1},
+         "stop-attenuation-db"},
+        {"elliptic real pole folded", ellipticFolded, "fewest-op-amps"},
+        {"elliptic", {{ResponseFamily::Elliptic, 4}, 1}, nullptr},
+        {"inverse Chebyshev folded, even", ellipticFoldedEven, nullptr},
         {"gain 0", {{ResponseFamily::Butterworth, 4}, 0}, "gain"},
         {"gain negative", {{ResponseFamily::Butterworth, 4}, -2}, "gain"},
         {"gain infinite", {{ResponseFamily::Butterworth, 4}, inf}, "gain"},

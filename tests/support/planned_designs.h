@@ -54,7 +54,8 @@ inline std::variant<PlannedDesign, Finding> plannedDesign(const PlannedDesignCas
 
 // What the plan's prototype, moved to the cutoff and multiplied by the gain
 // G, gives at s (rad/s): G prod(-p / (s / wc - p)) over every pole and its
-// conjugate, with the sign of a cascade of `inverting` inverting stages.
+// conjugate, times prod((s^2 / wc^2 + wz^2) / wz^2) over every zero pair,
+// with the sign of a cascade of `inverting` inverting stages.
 inline std::complex<double> plannedResponse(const CascadePlan& plan, double gain, int inverting,
                                             std::complex<double> s) {
     const std::complex<double> x = s / (2 * std::numbers::pi * kPlannedFc);
@@ -66,6 +67,10 @@ inline std::complex<double> plannedResponse(const CascadePlan& plan, double gain
         if (p.imag() != 0) {
             h *= -std::conj(p) / (x - std::conj(p));
         }
+    }
+    for (const Extended zero : plan.prototype.zeroFrequencies) {
+        const double wz2 = static_cast<double>(zero) * static_cast<double>(zero);
+        h *= (x * x + wz2) / wz2;
     }
     return h;
 }

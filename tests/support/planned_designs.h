@@ -42,7 +42,9 @@ inline std::variant<PlannedDesign, Finding> plannedDesign(const PlannedDesignCas
     if (const auto* refusal = std::get_if<Finding>(&sized)) {
         return *refusal;
     }
-    PlannedDesign d{std::get<CascadePlan>(plan), {c.name, {}}, {}};
+    // The netlist's title names the cascade by the shape's view of a name,
+    // which must outlive every copy of the design: a literal does.
+    PlannedDesign d{std::get<CascadePlan>(plan), {"design path", {}}, {}};
     for (const SizedStage& stage : std::get<std::vector<SizedStage>>(sized)) {
         d.shape.stages.push_back(stage.shape);
         for (const Extended v : stage.values) {

@@ -123,9 +123,10 @@ void sweepSizedCascade(TMathLib& math, Extended fc, std::span<const SizedStage> 
 void appendCascadeReport(ReportSink& sink, TopologyKind tab, const CascadeRequest& request,
                          Extended fc, std::span<const SizedStage> stages,
                          std::string_view decimalSeparator) {
+    // Formatting is arithmetic: it runs under the guard, as the tabs' report does.
+    fp::Guard guard;
     std::vector<std::string> header;
     {
-        fp::Guard guard;
         const Extended gainDb = fp::checked(20 * std::log10(request.gain));
         header = {"---Design: " + familyWords(request.prototype, decimalSeparator) + "---",
                   reportLine({"  order := ", static_cast<Extended>(request.prototype.order), ""},

@@ -9,6 +9,13 @@
 
 namespace tessaron {
 
+std::string reportLine(const ComponentLine& line, std::string_view decimalSeparator) {
+    std::string text{line.label};
+    text += formatNumber(line.value, decimalSeparator);
+    text += line.unit;
+    return text;
+}
+
 void appendReportHeader(ReportSink& sink, int method) {
     // std::to_string: the method number is an integer literal of the header,
     // not a report value, and must not pick up a decimal separator.
@@ -27,15 +34,31 @@ void appendStageBlock(ReportSink& sink, int stage, std::span<const ComponentLine
 
     lines.push_back("<Unit " + formatNumber(static_cast<Extended>(stage), decimalSeparator) + ">");
     for (const ComponentLine& component : components) {
-        std::string line{component.label};
-        line += formatNumber(component.value, decimalSeparator);
-        line += component.unit;
-        lines.push_back(std::move(line));
+        lines.push_back(reportLine(component, decimalSeparator));
     }
-    lines.push_back(" *fc := " + formatNumber(naturalFrequency, decimalSeparator) + " (Hz)");
-    lines.push_back("  *Q := " + formatNumber(quality, decimalSeparator));
+    lines.push_back(reportLine({" *fc := ", naturalFrequency, " (Hz)"}, decimalSeparator));
+    lines.push_back(reportLine({"  *Q := ", quality, ""}, decimalSeparator));
     lines.emplace_back(kReportSeparator);
 
+    sink.appendLines(lines);
+}
+
+void appendNamedStageBlock(ReportSink& sink, int stage, std::string_view kind,
+                           std::span<const ComponentLine> components,
+                           std::span<const ComponentLine> figures,
+                           std::string_view decimalSeparator) {
+    // Formatted whole before anything is appended, as appendStageBlock is.
+    std::vector<std::string> lines;
+    lines.reserve(components.size() + figures.size() + 2);
+    lines.push_back("<Unit " + formatNumber(static_cast<Extended>(stage), decimalSeparator) + "> " +
+                    std::string(kind));
+    for (const ComponentLine& component : components) {
+        lines.push_back(reportLine(component, decimalSeparator));
+    }
+    for (const ComponentLine& figure : figures) {
+        lines.push_back(reportLine(figure, decimalSeparator));
+    }
+    lines.emplace_back(kReportSeparator);
     sink.appendLines(lines);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "analysis/report_sink.h"
@@ -19,6 +20,9 @@ struct ComponentLine {
 
 inline constexpr std::string_view kReportSeparator = "------------------------";
 
+// One line of the report: label, value in the report's format, unit.
+std::string reportLine(const ComponentLine& line, std::string_view decimalSeparator);
+
 // "---Result of Method <method>---" and the separator.
 void appendReportHeader(ReportSink& sink, int method);
 
@@ -27,5 +31,13 @@ void appendReportHeader(ReportSink& sink, int method);
 void appendStageBlock(ReportSink& sink, int stage, std::span<const ComponentLine> components,
                       Extended naturalFrequency, Extended quality,
                       std::string_view decimalSeparator);
+
+// "<Unit i> <kind>", the component lines, the figure lines (" *fc := ",
+// "  *Q := ", whatever the kind has) and the separator, appended in one go:
+// the block of a stage whose figures depend on its kind.
+void appendNamedStageBlock(ReportSink& sink, int stage, std::string_view kind,
+                           std::span<const ComponentLine> components,
+                           std::span<const ComponentLine> figures,
+                           std::string_view decimalSeparator);
 
 }  // namespace tessaron

@@ -19,13 +19,6 @@ namespace {
 
 using Sized = std::variant<SizedStage, Finding>;
 
-template <class T>
-SizedStage sizedAs(const typename T::Stage& stage, const SizedStageFigures& figures) {
-    const auto values = T::partValues(stage);
-    const auto lines = T::componentLines(stage);
-    return {shapeOf<T>(), {values.begin(), values.end()}, {lines.begin(), lines.end()}, figures};
-}
-
 // A stage sized where its kind may refuse.
 template <class T, class Figures>
 Sized sizedOrRefused(const std::variant<typename T::Stage, Finding>& outcome, Figures figures) {
@@ -33,23 +26,23 @@ Sized sizedOrRefused(const std::variant<typename T::Stage, Finding>& outcome, Fi
         return *refusal;
     }
     const auto& stage = std::get<typename T::Stage>(outcome);
-    return sizedAs<T>(stage, figures(T::figures(stage)));
+    return sizedStageOf<T>(stage, figures(T::figures(stage)));
 }
 
 SizedStageFigures pairFigures(const StageFigures& f) {
-    return {0, f.naturalFrequency, f.quality, 1};
+    return {0, f.naturalFrequency, f.quality, 1, 0};
 }
 
 SizedStageFigures gainPairFigures(const GainStageFigures& f) {
-    return {0, f.naturalFrequency, f.quality, f.dcGain};
+    return {0, f.naturalFrequency, f.quality, f.dcGain, 0};
 }
 
 SizedStageFigures poleFigures(const FirstOrderFigures& f) {
-    return {f.poleFrequency, 0, 0, f.dcGain};
+    return {f.poleFrequency, 0, 0, f.dcGain, 0};
 }
 
 SizedStageFigures thirdOrderFigures(const ThirdOrderFigures& f) {
-    return {f.poleFrequency, f.naturalFrequency, f.quality, f.dcGain};
+    return {f.poleFrequency, f.naturalFrequency, f.quality, f.dcGain, 0};
 }
 
 SizedStageFigures notchFigures(const LowPassNotch::Figures& f) {
@@ -87,8 +80,8 @@ Sized multipleFeedbackStage(const PlannedStage& p, int method, Extended omega, E
         case 1: {
             const InvertingFirstOrder::Stage stage =
                 InvertingFirstOrder::size(method, p.sections[0], omega, given, p.gain);
-            return sizedAs<InvertingFirstOrder>(stage,
-                                                poleFigures(InvertingFirstOrder::figures(stage)));
+            return sizedStageOf<InvertingFirstOrder>(
+                stage, poleFigures(InvertingFirstOrder::figures(stage)));
         }
         case 2:
             return sizedOrRefused<MultipleFeedbackGain>(
@@ -108,11 +101,11 @@ Sized sallenKeyStage(const PlannedStage& p, int method, Extended omega, Extended
             if (unitGain) {
                 const BufferedRc::Stage stage =
                     BufferedRc::size(method, p.sections[0], omega, given);
-                return sizedAs<BufferedRc>(stage, poleFigures(BufferedRc::figures(stage)));
+                return sizedStageOf<BufferedRc>(stage, poleFigures(BufferedRc::figures(stage)));
             } else {
                 const AmplifiedRc::Stage stage =
                     AmplifiedRc::size(method, p.sections[0], omega, given, p.gain);
-                return sizedAs<AmplifiedRc>(stage, poleFigures(AmplifiedRc::figures(stage)));
+                return sizedStageOf<AmplifiedRc>(stage, poleFigures(AmplifiedRc::figures(stage)));
             }
         case 2:
             if (isNotch(p)) {
@@ -125,7 +118,7 @@ Sized sallenKeyStage(const PlannedStage& p, int method, Extended omega, Extended
             if (unitGain) {
                 const SallenKey::Stage stage =
                     SallenKey::size(method, coefficientsOf(p.sections[0]), omega, given);
-                return sizedAs<SallenKey>(stage, pairFigures(SallenKey::figures(stage)));
+                return sizedStageOf<SallenKey>(stage, pairFigures(SallenKey::figures(stage)));
             }
             return sizedOrRefused<SallenKeyGain>(
                 SallenKeyGain::size(method, p.sections[0], omega, given, p.gain), gainPairFigures);
@@ -149,7 +142,7 @@ Sized passiveStage(const PlannedStage& p, int method, Extended omega, Extended g
     if (p.order == 2) {
         const Passive::Stage stage =
             Passive::size(method, coefficientsOf(p.sections[0]), omega, given);
-        return sizedAs<Passive>(stage, pairFigures(Passive::figures(stage)));
+        return sizedStageOf<Passive>(stage, pairFigures(Passive::figures(stage)));
     }
     if (method == 1) {
         return errorAbout("method",
@@ -157,7 +150,7 @@ Sized passiveStage(const PlannedStage& p, int method, Extended omega, Extended g
                           "capacitance with \"Fix C\".");
     }
     const RcSection::Stage stage = RcSection::size(method, p.sections[0], omega, given);
-    return sizedAs<RcSection>(stage, poleFigures(RcSection::figures(stage)));
+    return sizedStageOf<RcSection>(stage, poleFigures(RcSection::figures(stage)));
 }
 
 }  // namespace

@@ -6,16 +6,20 @@
 #include <vector>
 
 #include "analysis/report.h"
+#include "engine/biquad_response.h"
 #include "engine/cascade_plan.h"
 #include "engine/finding.h"
+#include "engine/odd_order_response.h"
 #include "engine/part.h"
+#include "engine/passive.h"
 #include "engine/topologies.h"
 
 namespace tessaron {
 
 // What the report shows of a planned stage, recomputed from its parts: the
 // real pole's frequency where it has one, the pair's natural frequency and Q
-// where it has one (0 where not), and its DC gain, negative where it inverts.
+// where it has one, the zeros' frequency where it has them (0 where not), and
+// its DC gain, negative where it inverts.
 struct SizedStageFigures {
     Extended poleFrequency = 0;     // Hz
     Extended naturalFrequency = 0;  // Hz
@@ -24,14 +28,36 @@ struct SizedStageFigures {
     Extended zeroFrequency = 0;  // Hz, where a notch stage's zeros lie; 0 for none
 };
 
+// A stage's response as its kind computes it from its parts (the kind's
+// response(stage)), for the sweep to evaluate with that kind's formula: the
+// active pairs' biquad, the real poles', the third-order stage's, the R-L-C
+// section's and the notch's.
+using SizedStageResponse =
+    std::variant<BiquadCoefficients, FirstOrderCoefficients, ThirdOrderCoefficients,
+                 Passive::Response, ZeroedBiquadCoefficients>;
+
 // A stage of a planned cascade as sized: its circuit, its parts' values in
-// the circuit's order, the report's lines and its figures.
+// the circuit's order, the report's lines, its figures and its response.
 struct SizedStage {
     StageShape shape;
     std::vector<Extended> values;
     std::vector<ComponentLine> lines;
     SizedStageFigures figures;
+    SizedStageResponse response;
 };
+
+// A stage of kind T as sizeCascade hands it over, with the figures the report
+// shows of it.
+template <class T>
+SizedStage sizedStageOf(const typename T::Stage& stage, const SizedStageFigures& figures) {
+    const auto values = T::partValues(stage);
+    const auto lines = T::componentLines(stage);
+    return {shapeOf<T>(),
+            {values.begin(), values.end()},
+            {lines.begin(), lines.end()},
+            figures,
+            T::response(stage)};
+}
 
 // The stages of `plan` sized for the circuits of a tab at the cutoff fc (Hz),
 // each by `method` with the value `given` (the resistance of "Fix Rx", the

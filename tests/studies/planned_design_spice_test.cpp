@@ -265,11 +265,14 @@ TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheModelledResponseWithRealOpAmps) {
     }
 }
 
-// Every node's amplitude of a mixed cascade with real op-amps, the first-
-// and third-order stages' inner nodes among them, is ngspice's |V| there.
+// Every node's amplitude of a mixed cascade with real op-amps, the first-,
+// third-order and notch stages' inner nodes among them, is ngspice's |V|
+// there.
 TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheLevelAtEveryNode) {
     const CircuitModel model = realOpAmps();
-    for (const PlannedDesignCase& c : testing::plannedCases()) {
+    std::vector<PlannedDesignCase> cases = testing::plannedCases();
+    cases.push_back(ellipticCase());
+    for (const PlannedDesignCase& c : cases) {
         if (c.tab == kindOf<Passive>) {
             continue;
         }

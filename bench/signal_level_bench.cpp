@@ -27,8 +27,13 @@ void BM_SignalLevels(benchmark::State& state) {
         model.opAmp = {OpAmpKind::Real, 10e6, kDefaultDcGainDb, 5};
     }
     const OpAmpSwing swing{0.5e6, 5, 0, 0.1, 0.1, 1.5, 0};
-    const SignalLevelRequest request{topology, design.values,      model, swing,
-                                     1,        design.frequencies, 10e-6};
+    const SignalLevelRequest request{designShape(topology, design.values),
+                                     design.values,
+                                     model,
+                                     swing,
+                                     1,
+                                     design.frequencies,
+                                     10e-6};
     if (design.frequencies.size() != 10000) {
         state.SkipWithError("the charts do not have 10,000 frequencies");
     }

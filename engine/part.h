@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
+
+#include "engine/biquad.h"
 
 namespace tessaron {
 
@@ -50,6 +53,10 @@ struct StageShape {
     // from the circuit. It only scales the circuit's polynomials, but a
     // tab's stages keep the scale their studies have always had.
     double (*naturalFrequency)(std::span<const double> values) = nullptr;
+    // The stage's response in double where it is a biquad without zeros,
+    // which the studies take as it is rather than solve its circuit; none
+    // for the other kinds.
+    Biquad (*biquad)(std::span<const double> values) = nullptr;
 };
 
 namespace detail {
@@ -58,6 +65,11 @@ namespace detail {
 template <class T>
 double biquadFrequency(std::span<const double> values) {
     return std::sqrt(T::biquad(values.template first<std::tuple_size_v<decltype(T::kParts)>>()).b0);
+}
+
+template <class T>
+Biquad stageBiquad(std::span<const double> values) {
+    return T::biquad(values.template first<std::tuple_size_v<decltype(T::kParts)>>());
 }
 
 }  // namespace detail
@@ -70,6 +82,11 @@ constexpr StageShape shapeOf() {
     StageShape shape{T::kName, T::kParts, T::kInnerNodes, T::kOpAmp};
     if constexpr (requires { T::biquad; }) {
         shape.naturalFrequency = &detail::biquadFrequency<T>;
+    }
+    if constexpr (requires(std::span<const double, std::tuple_size_v<decltype(T::kParts)>> v) {
+                      { T::biquad(v) } -> std::same_as<Biquad>;
+                  }) {
+        shape.biquad = &detail::stageBiquad<T>;
     }
     return shape;
 }

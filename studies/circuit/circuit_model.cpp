@@ -36,14 +36,14 @@ bool usableValues(std::span<const double> values) {
                        [](double v) { return checkPartValue(v) == ValueFault::None; });
 }
 
-SolvedPiece solve(TopologyKind topology, std::span<const double> values, int first, int count,
+SolvedPiece solve(const CascadeShape& shape, std::span<const double> values, int first, int count,
                   const Termination& termination, const OpAmpModel& opAmp) {
-    const double scale = piecesScale(topology, values, first, count);
+    const double scale = piecesScale(shape, values, first, count);
     if (!(scale > 0) || !std::isfinite(scale)) {
         return {{}, 0, ResponseFault::NotLowPass};
     }
     const RationalTransfer t =
-        transferFunction(cascadeCircuit(topology, values, first, count, termination), opAmp, scale);
+        transferFunction(cascadeCircuit(shape, values, first, count, termination), opAmp, scale);
     const std::vector<double>& n = t.numerator;
     const std::vector<double>& d = t.denominator;
     const bool allPole =
@@ -275,30 +275,42 @@ std::optional<std::string> circuitModelProblem(const CircuitModel& model) {
     return std::nullopt;
 }
 
-FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> values,
+FactoredCascade modelledCascade(const CascadeShape& shape, std::span<const double> values,
                                 const CircuitModel& model) {
     fp::Guard guard;
-    if (model.asDesigned()) {
-        return factorBiquads(cascadeBiquads(topology, values));
+    const auto biquadOf = [&](std::size_t stage) {
+        const StageShape& own = shape.stages[stage];
+        return own.biquad(
+            values.subspan(shape.firstPart(static_cast<int>(stage)), own.parts.size()));
+    };
+    const bool allBiquads =
+        std::all_of(shape.stages.begin(), shape.stages.end(),
+                    [](const StageShape& stage) { return stage.biquad != nullptr; });
+    if (model.asDesigned() && allBiquads && values.size() == shape.partCount()) {
+        std::vector<Biquad> biquads;
+        biquads.reserve(shape.stages.size());
+        for (std::size_t stage = 0; stage < shape.stages.size(); ++stage) {
+            biquads.push_back(biquadOf(stage));
+        }
+        return factorBiquads(biquads);
     }
     if (circuitModelProblem(model)) {
         return faulted(ResponseFault::BadModel);
     }
-    const std::size_t n = partSpecs(topology).size();
-    if (values.empty() || values.size() % n != 0) {
+    if (values.empty() || shape.stages.empty() || values.size() != shape.partCount()) {
         return faulted(ResponseFault::NoStages);
     }
     if (!usableValues(values)) {
         return faulted(ResponseFault::NotLowPass);
     }
-    const auto stages = static_cast<int>(values.size() / n);
-    const bool opAmpMatters = !model.opAmp.ideal() && hasOpAmp(topology);
+    const bool opAmpMatters = !model.opAmp.ideal() && shape.active();
     FactoredCascade cascade{1, {}, ResponseFault::None};
     std::vector<double> realPoles;
-    for (const auto& [first, pieceSize, termination] : cascadePieces(topology, stages, model)) {
-        if (pieceSize == 1 && !opAmpMatters && !termination.hasSource() && !termination.hasLoad()) {
-            const FactoredCascade own = factorBiquads(std::vector{
-                stageBiquad(topology, values.subspan(static_cast<std::size_t>(first) * n, n))});
+    for (const auto& [first, pieceSize, termination] : cascadePieces(shape, model)) {
+        const auto stage = static_cast<std::size_t>(first);
+        if (pieceSize == 1 && shape.stages[stage].biquad && !opAmpMatters &&
+            !termination.hasSource() && !termination.hasLoad()) {
+            const FactoredCascade own = factorBiquads(std::vector{biquadOf(stage)});
             if (own.fault != ResponseFault::None) {
                 return own;
             }
@@ -306,8 +318,7 @@ FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> v
             cascade.dcGain *= own.dcGain;
             continue;
         }
-        const SolvedPiece piece =
-            solve(topology, values, first, pieceSize, termination, model.opAmp);
+        const SolvedPiece piece = solve(shape, values, first, pieceSize, termination, model.opAmp);
         if (piece.fault != ResponseFault::None) {
             return faulted(piece.fault);
         }
@@ -316,6 +327,26 @@ FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> v
     }
     addRealPoles(realPoles, cascade.factors);
     return cascade;
+}
+
+FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> values,
+                                const CircuitModel& model) {
+    const std::size_t n = partSpecs(topology).size();
+    if (model.asDesigned() || values.empty() || values.size() % n != 0) {
+        // What the tab's stages have always given, NoStages among it.
+        fp::Guard guard;
+        if (model.asDesigned()) {
+            return factorBiquads(cascadeBiquads(topology, values));
+        }
+        return faulted(circuitModelProblem(model) ? ResponseFault::BadModel
+                                                  : ResponseFault::NoStages);
+    }
+    return modelledCascade(designShape(topology, values), values, model);
+}
+
+CascadeResponse modelledResponse(const CascadeShape& shape, std::span<const double> values,
+                                 const CircuitModel& model, std::span<const double> frequencies) {
+    return cascadeResponse(modelledCascade(shape, values, model), frequencies);
 }
 
 CascadeResponse modelledResponse(TopologyKind topology, std::span<const double> values,
@@ -331,7 +362,7 @@ std::vector<std::complex<double>> stagePoles(TopologyKind topology,
         modelProblem(opAmp)) {
         return {};
     }
-    return solve(topology, stageValues, 0, 1, {}, opAmp).poles;
+    return solve(designShape(topology, stageValues), stageValues, 0, 1, {}, opAmp).poles;
 }
 
 std::optional<BiquadFigures> stageFigures(TopologyKind topology,

@@ -75,19 +75,26 @@ double piecesScale(TopologyKind topology, std::span<const double> values, int fi
 // closed form has the geometric mean of its ideal circuit's poles' moduli.
 double piecesScale(const CascadeShape& shape, std::span<const double> values, int first, int count);
 
-// The cascade of a design's part values (every stage's, in the order of
-// partSpecs) under the model, as factors of its poles. It splits where a
-// stage's output is an op-amp's, or between passive sections taken as
-// buffered; a piece that is one stage with an ideal op-amp (or none) and no
-// termination is the topology's own biquad (T::biquad), so the default model
-// gives exactly factorBiquads(cascadeBiquads(...)). Any other piece is solved
-// as a circuit (transferFunction, polynomialRoots). NotLowPass where a part
-// is not positive and finite, a piece has zeros or a pole is not in the left
-// half-plane; BadModel where circuitModelProblem says so.
+// The cascade of a design's part values (every stage's, stage after stage in
+// its shape's order) under the model, as factors of its poles. It splits
+// where a stage's output is an op-amp's, or between passive sections taken
+// as buffered; a piece that is one stage with a biquad (StageShape::biquad)
+// and an ideal op-amp (or none) and no termination is that biquad, so the
+// default model gives a tab's design exactly factorBiquads(cascadeBiquads(...)).
+// Any other piece, and every stage of another kind (first- and third-order
+// stages), is solved as a circuit (transferFunction, polynomialRoots).
+// NoStages where the values are not the shape's; NotLowPass where a part is
+// not positive and finite, a piece has zeros (a notch stage's) or a pole is
+// not in the left half-plane; BadModel where circuitModelProblem says so.
+FactoredCascade modelledCascade(const CascadeShape& shape, std::span<const double> values,
+                                const CircuitModel& model);
+// The same for a design of the topology (designShape).
 FactoredCascade modelledCascade(TopologyKind topology, std::span<const double> values,
                                 const CircuitModel& model);
 
 // Its gain and phase, as cascadeResponse gives them.
+CascadeResponse modelledResponse(const CascadeShape& shape, std::span<const double> values,
+                                 const CircuitModel& model, std::span<const double> frequencies);
 CascadeResponse modelledResponse(TopologyKind topology, std::span<const double> values,
                                  const CircuitModel& model, std::span<const double> frequencies);
 

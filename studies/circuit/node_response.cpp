@@ -144,18 +144,24 @@ NodeResponses::~NodeResponses() = default;
 std::optional<NodeResponses> NodeResponses::solve(TopologyKind topology,
                                                   std::span<const double> values,
                                                   const CircuitModel& model) {
+    return solve(designShape(topology, values), values, model);
+}
+
+std::optional<NodeResponses> NodeResponses::solve(const CascadeShape& shape,
+                                                  std::span<const double> values,
+                                                  const CircuitModel& model) {
     fp::Guard guard;
-    const auto stages = static_cast<int>(values.size() / partSpecs(topology).size());
+    const auto stages = static_cast<int>(shape.stages.size());
     NodeResponses r;
     // A stage's node by its stage and inner name, the input behind RS as
     // the first piece's.
     std::map<std::pair<int, std::string_view>, Place> places;
-    for (const auto& [first, size, termination] : cascadePieces(topology, stages, model)) {
-        const double scale = piecesScale(topology, values, first, size);
+    for (const auto& [first, size, termination] : cascadePieces(shape, model)) {
+        const double scale = piecesScale(shape, values, first, size);
         if (!(scale > 0) || !std::isfinite(scale)) {
             return std::nullopt;
         }
-        const CascadeCircuit circuit = cascadeCircuit(topology, values, first, size, termination);
+        const CascadeCircuit circuit = cascadeCircuit(shape, values, first, size, termination);
         NodeTransfers t = nodeTransfers(circuit, model.opAmp, scale);
         if (!allFinite(t.denominator) || t.denominator.back() == 0 || t.denominator[0] == 0) {
             return std::nullopt;
@@ -187,7 +193,7 @@ std::optional<NodeResponses> NodeResponses::solve(TopologyKind topology,
         }
         r.pieces_.push_back(std::move(piece));
     }
-    r.circuit_ = cascadeCircuit(topology, values, 0, stages, model.termination);
+    r.circuit_ = cascadeCircuit(shape, values, 0, stages, model.termination);
     for (std::size_t i = 1; i < r.circuit_.nodes.size(); ++i) {
         if (static_cast<int>(i) != r.circuit_.source) {
             r.nodes_.push_back(static_cast<int>(i));

@@ -26,7 +26,12 @@ class NodeResponses {
     // Nothing where a piece cannot be solved in double or has a pole that is
     // not in the left half-plane, where no sine settles to a level. The
     // values and the model are those partValuesProblem and
-    // circuitModelProblem accept.
+    // circuitModelProblem accept for the shape, whose stages may be of
+    // different kinds.
+    static std::optional<NodeResponses> solve(const CascadeShape& shape,
+                                              std::span<const double> values,
+                                              const CircuitModel& model);
+    // The same for a design of the topology (designShape).
     static std::optional<NodeResponses> solve(TopologyKind topology, std::span<const double> values,
                                               const CircuitModel& model);
 

@@ -207,14 +207,13 @@ std::string_view verdictText(CheckVerdict verdict) {
 SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
     fp::Guard guard;
     for (const auto& problem :
-         {amplitudeProblem(r.inputAmplitude), partValuesProblem(r.topology, r.values, "study"),
+         {amplitudeProblem(r.inputAmplitude), partValuesProblem(r.shape, r.values, "study"),
           circuitModelProblem(r.model), frequenciesProblem(r.frequencies)}) {
         if (problem) {
             return refused(*problem);
         }
     }
-    const std::optional<NodeResponses> responses =
-        NodeResponses::solve(r.topology, r.values, r.model);
+    const std::optional<NodeResponses> responses = NodeResponses::solve(r.shape, r.values, r.model);
     if (!responses) {
         return refused(
             "The circuit cannot be studied: with these part values it is no stable low-pass, or "
@@ -240,8 +239,7 @@ SignalLevelStudy studySignalLevels(const SignalLevelRequest& r) {
             {netlistNodeName(whole, node), n.role, n.stage, std::move(magnitudes[i]), peak});
     }
 
-    const CircuitDesignators designators = designateCircuit(
-        r.topology, static_cast<int>(r.values.size() / partSpecs(r.topology).size()));
+    const CircuitDesignators designators = designateCircuit(r.shape);
     const auto levelOf = [&](int node) {
         const int i = studied[static_cast<std::size_t>(node)];
         return i < 0 ? LevelPeak{} : study.nodes[static_cast<std::size_t>(i)].peak;

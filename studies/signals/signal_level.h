@@ -26,8 +26,10 @@ namespace tessaron {
 // mid - (V- + its headroom) either way; its inputs' common mode likewise.
 
 struct SignalLevelRequest {
-    TopologyKind topology{};
-    std::span<const double> values;  // every stage's, in the order of partSpecs
+    // The stages, each by its shape: a tab's design is its topology's stage
+    // repeated (designShape), the design path's mixes kinds.
+    CascadeShape shape;
+    std::span<const double> values;  // every stage's, stage after stage in its shape's order
     CircuitModel model;
     OpAmpSwing swing;
     double inputAmplitude = 0;             // V peak of the sine at the input

@@ -340,9 +340,9 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     std::vector<MarginRow> fileMargins;
     if (fields.amplitude.value) {
         const SignalLevelStudy levels =
-            studySignalLevels({circuit.topology, circuit.values, circuit.model, reading.part.swing,
-                               *fields.amplitude.value, frequencies,
-                               noise ? std::optional(noise->rmsVolts) : std::nullopt});
+            studySignalLevels({designShape(circuit.topology, circuit.values), circuit.values,
+                               circuit.model, reading.part.swing, *fields.amplitude.value,
+                               frequencies, noise ? std::optional(noise->rmsVolts) : std::nullopt});
         if (levels.problem) {
             said.push_back(*levels.problem);
         } else {

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "studies/responses/design_biquads.h"
 #include "tests/support/every_design.h"
+#include "tests/support/planned_designs.h"
 
 namespace tessaron {
 namespace {
@@ -215,6 +218,34 @@ TEST(CircuitModel, ACascadeSplitsWhereAnOpAmpDrivesAStage) {
     EXPECT_EQ(pieces.front().termination.sourceOhms, 50);
     EXPECT_FALSE(pieces.front().termination.hasLoad());
     EXPECT_EQ(pieces.back().termination.loadOhms, 4700);
+}
+
+// A mixed cascade of the design path as designed, its gain stages taken as
+// their biquads and its first- and third-order stages solved as circuits,
+// is the prototype times the gain, inverted once per multiple-feedback
+// stage; passive sections, taken as buffered, likewise.
+TEST(CircuitModel, AMixedCascadeAsDesignedIsThePrototypeTimesTheGain) {
+    const std::vector<double> f = {10, 200, 700, 1000, 1300, 3000, 2e4};
+    for (const testing::PlannedDesignCase& c : testing::plannedCases()) {
+        SCOPED_TRACE(c.name);
+        const auto design = testing::plannedDesign(c);
+        ASSERT_TRUE(std::holds_alternative<testing::PlannedDesign>(design));
+        const auto& d = std::get<testing::PlannedDesign>(design);
+        const CascadeResponse r = modelledResponse(d.shape, d.values, CircuitModel{}, f);
+        ASSERT_EQ(r.fault, ResponseFault::None);
+        const int inverting =
+            c.tab == kindOf<MultipleFeedback> ? static_cast<int>(d.shape.stages.size()) : 0;
+        for (std::size_t k = 0; k < f.size(); ++k) {
+            const std::complex<double> planned =
+                testing::plannedResponse(d.plan, static_cast<double>(c.request.gain), inverting,
+                                         {0, 2 * std::numbers::pi * f[k]});
+            EXPECT_NEAR(r.curves.gainDb[k], 20 * std::log10(std::abs(planned)), 1e-9) << f[k];
+            EXPECT_NEAR(std::remainder(
+                            r.curves.phaseDeg[k] - std::arg(planned) * 180 / std::numbers::pi, 360),
+                        0, 1e-9)
+                << f[k];
+        }
+    }
 }
 
 }  // namespace

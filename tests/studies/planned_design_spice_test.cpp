@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "studies/circuit/nodal_analysis.h"
 #include "studies/signals/noise_study.h"
+#include "studies/signals/signal_level.h"
 #include "tests/support/ngspice_ac.h"
 #include "tests/support/planned_designs.h"
 
@@ -41,37 +43,11 @@ std::complex<double> polynomialAt(const std::vector<double>& c, std::complex<dou
     return v;
 }
 
-CascadeRequest request(ResponseFamily family, int order, Extended gain, GainRange range,
-                       bool fewestOpAmps) {
-    CascadeRequest r;
-    r.prototype.family = family;
-    r.prototype.order = order;
-    r.prototype.passRippleDb = 0.1L;
-    r.prototype.cutoff = CutoffPoint::PassBandEdge;
-    r.gain = gain;
-    r.split = range == GainRange::AtMostOne ? GainSplit::Equal : GainSplit::ForHeadroom;
-    r.stageGains = range;
-    r.fewestOpAmps = fewestOpAmps;
-    return r;
-}
-
-std::vector<PlannedDesignCase> plannedCases() {
-    return {
-        {"multiple-feedback Chebyshev 0.1 dB order 5, gain 10", kindOf<MultipleFeedback>,
-         request(ResponseFamily::Chebyshev, 5, 10, GainRange::AnyGain, false), 1, 10e3L},
-        {"Sallen-Key Chebyshev 0.1 dB order 5, gain 10", kindOf<SallenKey>,
-         request(ResponseFamily::Chebyshev, 5, 10, GainRange::AtLeastOne, false), 2, 1e-9L},
-        {"Sallen-Key Bessel order 5, third-order stage", kindOf<SallenKey>,
-         request(ResponseFamily::Bessel, 5, 1, GainRange::AtLeastOne, true), 1, 10e3L},
-        {"passive Butterworth order 3", kindOf<Passive>,
-         request(ResponseFamily::Butterworth, 3, 1, GainRange::AtMostOne, false), 2, 100e-9L},
-    };
-}
-
 // An anti-aliasing filter: elliptic, order 5, Ap 0.1 dB and As 60 dB, its
 // ripple's edge at 1 kHz, two low-pass notch stages and a buffered R-C.
 PlannedDesignCase ellipticCase() {
-    CascadeRequest r = request(ResponseFamily::Elliptic, 5, 1, GainRange::AtLeastOne, false);
+    CascadeRequest r =
+        testing::plannedRequest(ResponseFamily::Elliptic, 5, 1, GainRange::AtLeastOne, false);
     r.prototype.stopAttenuationDb = 60;
     return {"Sallen-Key elliptic 0.1/60 dB order 5", kindOf<SallenKey>, r, 1, 10e3L};
 }
@@ -85,10 +61,27 @@ PlannedDesign designOf(const PlannedDesignCase& c) {
     return std::get<PlannedDesign>(design);
 }
 
+// The cascade as built with real op-amps of 1 MHz and 5 pF inputs, behind
+// 50 Ohm of source and before 4.7 kOhm of load.
+CircuitModel realOpAmps() {
+    CircuitModel model;
+    model.loadedSections = true;
+    model.opAmp = {OpAmpKind::Real, 1e6, kDefaultDcGainDb, 5};
+    model.termination = {50, 4700};
+    return model;
+}
+
+std::string column(const std::string& node) {
+    std::string name = "vm(" + node + ")";
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
 using PlannedDesignSpiceTest = testing::NgspiceTest;
 
 TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheConnectedCascadesGain) {
-    for (const PlannedDesignCase& c : plannedCases()) {
+    for (const PlannedDesignCase& c : testing::plannedCases()) {
         SCOPED_TRACE(c.name);
         const PlannedDesign d = designOf(c);
         const auto netlist = spiceNetlist(d.shape, d.values, CircuitModel{}, kAcSweep);
@@ -209,7 +202,7 @@ void expectNgspicesNoise(const PlannedDesign& d, const SpiceSweep& sweep, bool w
 }
 
 TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheCascadesNoise) {
-    for (const PlannedDesignCase& c : plannedCases()) {
+    for (const PlannedDesignCase& c : testing::plannedCases()) {
         SCOPED_TRACE(c.name);
         expectNgspicesNoise(designOf(c), kNoiseSweep, true, dir_);
     }
@@ -238,6 +231,75 @@ TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheEllipticCascadesNoise) {
     {
         SCOPED_TRACE("over the pass band");
         expectNgspicesNoise(d, {10, testing::kPlannedFc, 400}, true, dir_);
+    }
+}
+
+// The response as built with real op-amps, its gain stages and its first-
+// and third-order stages alike, is what ngspice gives of the same circuit.
+// Their inputs take no capacitance here: at an amplified stage's inverting
+// input it puts a real zero in the response, which the poles alone of a
+// modelled cascade cannot hold (the levels below have it).
+TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheModelledResponseWithRealOpAmps) {
+    CircuitModel model = realOpAmps();
+    model.opAmp.inputCapacitancePf = 0;
+    for (const PlannedDesignCase& c : testing::plannedCases()) {
+        if (c.tab == kindOf<Passive>) {
+            continue;  // no op-amp for the model to change
+        }
+        SCOPED_TRACE(c.name);
+        const PlannedDesign d = designOf(c);
+        const auto netlist = spiceNetlist(d.shape, d.values, model, kAcSweep);
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
+        const std::vector<double> f = testing::sweepFrequencies(kAcSweep, ac);
+        ASSERT_GT(f.size(), 60u);
+        const CascadeResponse ours = modelledResponse(d.shape, d.values, model, f);
+        ASSERT_EQ(ours.fault, ResponseFault::None);
+        for (std::size_t p = 0; p < f.size(); ++p) {
+            EXPECT_NEAR(ac.gainDb(p), ours.curves.gainDb[p], 1e-4) << f[p] << " Hz";
+            EXPECT_NEAR(std::remainder(
+                            ac.phaseRad[p] * 180 / std::numbers::pi - ours.curves.phaseDeg[p], 360),
+                        0, 1e-3)
+                << f[p] << " Hz";
+        }
+    }
+}
+
+// Every node's amplitude of a mixed cascade with real op-amps, the first-,
+// third-order and notch stages' inner nodes among them, is ngspice's |V|
+// there.
+TEST_F(PlannedDesignSpiceTest, NgspiceGivesTheLevelAtEveryNode) {
+    const CircuitModel model = realOpAmps();
+    std::vector<PlannedDesignCase> cases = testing::plannedCases();
+    cases.push_back(ellipticCase());
+    for (const PlannedDesignCase& c : cases) {
+        if (c.tab == kindOf<Passive>) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const PlannedDesign d = designOf(c);
+        const auto netlist = spiceNetlist(d.shape, d.values, model, kAcSweep);
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+        auto columns = testing::ngspiceColumnsAsSaved(std::get<std::string>(netlist), dir_);
+        const testing::PrintedAc ac{columns["frequency"], columns["vm(out)"], columns["vp(out)"]};
+        const std::vector<double> f = testing::sweepFrequencies(kAcSweep, ac);
+        const SignalLevelStudy s =
+            studySignalLevels({d.shape, d.values, model, {}, 1, f, std::nullopt});
+        ASSERT_FALSE(s.problem) << *s.problem;
+        EXPECT_EQ(s.opAmps.size(), d.shape.stages.size());
+        EXPECT_EQ(s.nodes.size() + 2,
+                  cascadeCircuit(d.shape, d.values, 0, static_cast<int>(d.shape.stages.size()),
+                                 model.termination)
+                      .nodes.size());
+        for (const NodeLevel& n : s.nodes) {
+            const std::vector<double>& theirs = columns[column(n.name)];
+            ASSERT_EQ(theirs.size(), f.size()) << n.name;
+            double worstDb = 0;
+            for (std::size_t k = 0; k < f.size(); ++k) {
+                worstDb = std::max(worstDb, std::fabs(20 * std::log10(n.amplitude[k] / theirs[k])));
+            }
+            EXPECT_LE(worstDb, 1e-4) << n.name;
+        }
     }
 }
 

@@ -68,8 +68,14 @@ TEST_F(SignalLevelSpiceTest, NgspiceAgreesAtEveryNodeOfEveryOrder8Design) {
             const testing::PrintedAc ac{columns["frequency"], columns["vm(out)"],
                                         columns["vp(out)"]};
             const std::vector<double> f = testing::sweepFrequencies(kSweep, ac);
-            const SignalLevelStudy s = studySignalLevels(
-                {d.parts.topology, d.parts.values, model, {}, 1, f, std::nullopt});
+            const SignalLevelStudy s =
+                studySignalLevels({designShape(d.parts.topology, d.parts.values),
+                                   d.parts.values,
+                                   model,
+                                   {},
+                                   1,
+                                   f,
+                                   std::nullopt});
             ASSERT_FALSE(s.problem) << *s.problem;
             const std::vector<std::string> grounds =
                 model.opAmp.ideal() ? virtualGrounds(d) : std::vector<std::string>{};
@@ -108,8 +114,13 @@ TEST_F(SignalLevelSpiceTest, EachPeakIsNgspicesHighestNearIt) {
     const testing::NamedDesign d = testing::everyDesign()[8];  // multiple-feedback Chebyshev 8
     ASSERT_EQ(d.name, "multiple-feedback Chebyshev 8");
     const std::vector<double> chart = {10, 100, 1000, 10000, 100000};
-    const SignalLevelStudy s =
-        studySignalLevels({d.parts.topology, d.parts.values, {}, {}, 1, chart, std::nullopt});
+    const SignalLevelStudy s = studySignalLevels({designShape(d.parts.topology, d.parts.values),
+                                                  d.parts.values,
+                                                  {},
+                                                  {},
+                                                  1,
+                                                  chart,
+                                                  std::nullopt});
     ASSERT_EQ(s.opAmps.size(), 4u);
     for (const NodeLevel& n : s.nodes) {
         if (n.peak.value < 1e-6) {

@@ -41,7 +41,8 @@ OpAmpSwing singleSupply(double slewRate) {
 
 SignalLevelStudy studied(const std::vector<double>& f, const OpAmpSwing& swing,
                          std::optional<double> noise) {
-    return studySignalLevels({kindOf<SallenKey>, kStage, {}, swing, 0.4, f, noise});
+    return studySignalLevels(
+        {designShape(kindOf<SallenKey>, kStage), kStage, {}, swing, 0.4, f, noise});
 }
 
 // For 0.4 V at the input:
@@ -95,8 +96,13 @@ TEST(SignalLevel, NamesTheOpAmpThatClipsFirst) {
     peakingLast.insert(peakingLast.end(), kStage.begin(), kStage.end());
     for (const auto& [values, clipping, other] :
          {std::tuple{peakingFirst, "U1", 1}, std::tuple{peakingLast, "U2", 0}}) {
-        const SignalLevelStudy s = studySignalLevels(
-            {kindOf<SallenKey>, values, {}, singleSupply(1e6), 0.4, sparseChart(), std::nullopt});
+        const SignalLevelStudy s = studySignalLevels({designShape(kindOf<SallenKey>, values),
+                                                      values,
+                                                      {},
+                                                      singleSupply(1e6),
+                                                      0.4,
+                                                      sparseChart(),
+                                                      std::nullopt});
         ASSERT_FALSE(s.problem);
         EXPECT_EQ(s.firstToClip, clipping);
         // The other op-amp alone would let more in.
@@ -146,8 +152,9 @@ TEST(SignalLevel, APassiveDesignHasNodesButNoChecks) {
     const std::vector<double> section = {100, 0.01, 1e-6};
     CircuitModel loaded;
     loaded.loadedSections = true;
-    const SignalLevelStudy s = studySignalLevels(
-        {kindOf<Passive>, section, loaded, singleSupply(1e6), 1, sparseChart(), 1e-5});
+    const SignalLevelStudy s =
+        studySignalLevels({designShape(kindOf<Passive>, section), section, loaded,
+                           singleSupply(1e6), 1, sparseChart(), 1e-5});
     ASSERT_FALSE(s.problem);
     EXPECT_EQ(s.nodes.size(), 2u);
     EXPECT_TRUE(s.opAmps.empty());
@@ -183,8 +190,13 @@ TEST(SignalLevel, RefusesWhatItCannotStudyAndSaysWhy) {
         {"infinite frequency", 1, kStage, {10, kInf}, rising},
     };
     for (const BadRequest& c : cases) {
-        const SignalLevelStudy s = studySignalLevels(
-            {kindOf<SallenKey>, c.values, {}, singleSupply(1e6), c.amplitude, c.frequencies, {}});
+        const SignalLevelStudy s = studySignalLevels({designShape(kindOf<SallenKey>, c.values),
+                                                      c.values,
+                                                      {},
+                                                      singleSupply(1e6),
+                                                      c.amplitude,
+                                                      c.frequencies,
+                                                      {}});
         EXPECT_EQ(s.problem.value_or(""), c.problem) << c.name;
         EXPECT_TRUE(s.nodes.empty() && s.opAmps.empty()) << c.name;
     }

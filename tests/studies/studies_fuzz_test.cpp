@@ -322,7 +322,7 @@ void studyBuild(Reached& reached, const DesignParts& design, const SeriesChoice&
                        : std::get<NetlistRefusal>(netlist).reason);
     studyNoiseOf(reached, design, build.chosenValues, model);
     const SignalLevelStudy levels = timed("signal levels", [&] {
-        return studySignalLevels({design.topology,
+        return studySignalLevels({designShape(design.topology, build.chosenValues),
                                   build.chosenValues,
                                   model,
                                   {1e6, 5, -5, 0.1, 0.1, 1, 1},

@@ -33,6 +33,38 @@ struct PlannedDesign {
 
 inline constexpr double kPlannedFc = 1000;
 
+inline CascadeRequest plannedRequest(ResponseFamily family, int order, Extended gain,
+                                     GainRange range, bool fewestOpAmps) {
+    CascadeRequest r;
+    r.prototype.family = family;
+    r.prototype.order = order;
+    r.prototype.passRippleDb = 0.1L;
+    r.prototype.cutoff = CutoffPoint::PassBandEdge;
+    r.gain = gain;
+    r.split = range == GainRange::AtMostOne ? GainSplit::Equal : GainSplit::ForHeadroom;
+    r.stageGains = range;
+    r.fewestOpAmps = fewestOpAmps;
+    return r;
+}
+
+// Mixed cascades of the design path: an order-5 Chebyshev with gain 10 on
+// either active tab (gain stages and a first-order stage), a Bessel with its
+// real pole in a third-order stage, and an order-3 Butterworth of R-L-C and
+// R-C sections.
+inline std::vector<PlannedDesignCase> plannedCases() {
+    return {
+        {"multiple-feedback Chebyshev 0.1 dB order 5, gain 10", kindOf<MultipleFeedback>,
+         plannedRequest(ResponseFamily::Chebyshev, 5, 10, GainRange::AnyGain, false), 1, 10e3L},
+        {"Sallen-Key Chebyshev 0.1 dB order 5, gain 10", kindOf<SallenKey>,
+         plannedRequest(ResponseFamily::Chebyshev, 5, 10, GainRange::AtLeastOne, false), 2, 1e-9L},
+        {"Sallen-Key Bessel order 5, third-order stage", kindOf<SallenKey>,
+         plannedRequest(ResponseFamily::Bessel, 5, 1, GainRange::AtLeastOne, true), 1, 10e3L},
+        {"passive Butterworth order 3", kindOf<Passive>,
+         plannedRequest(ResponseFamily::Butterworth, 3, 1, GainRange::AtMostOne, false), 2,
+         100e-9L},
+    };
+}
+
 inline std::variant<PlannedDesign, Finding> plannedDesign(const PlannedDesignCase& c) {
     auto plan = cascadePlan(c.request);
     if (const auto* refusal = std::get_if<Finding>(&plan)) {

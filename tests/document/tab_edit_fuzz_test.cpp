@@ -23,7 +23,7 @@ class RandomEdits {
 
     TabEdit next(const TabDocument& document) {
         TabEdit edit{"random"};
-        switch (pick(8)) {
+        switch (pick(9)) {
             case 0:
                 edit.fields = document.fields;
                 edit.fields->first[pick(4)] = text();
@@ -56,6 +56,10 @@ class RandomEdits {
                 edit.bench = document.bench;
                 edit.bench->temperature = text();
                 break;
+            case 7:
+                edit.designPath = document.designPath;
+                (*edit.designPath).*pathField() = pick(3) == 0 ? choiceName() : text();
+                break;
             default:
                 edit = replacingWith(TabDocument{}, "replaced");
                 break;
@@ -65,6 +69,20 @@ class RandomEdits {
 
   private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    std::string DesignPathTexts::*pathField() {
+        const auto fields = designPathFields();
+        return fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))].field.text;
+    }
+    // A name one of the design path's choices takes, often not the field's.
+    std::string choiceName() {
+        const auto fields = designPathFields();
+        const auto& choices =
+            fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))].choices;
+        return choices.empty()
+                   ? "yes"
+                   : std::string(
+                         choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))]);
+    }
     std::string text() {
         static const char* const kTexts[] = {"",        "0",   "1k",    "-3",
                                              "2,2 MHz", "abc", "1e400", "\xff\xfe"};

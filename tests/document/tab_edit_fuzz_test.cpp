@@ -7,6 +7,7 @@
 // first, gives the first document back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <variant>
 
@@ -21,9 +22,15 @@ class RandomEdits {
   public:
     explicit RandomEdits(unsigned seed) : rng_(seed) {}
 
+    static constexpr int kKinds = 9;
+
+    // The kind of the last edit next() made: 0 to kKinds - 1.
+    int lastKind() const { return kind_; }
+
     TabEdit next(const TabDocument& document) {
         TabEdit edit{"random"};
-        switch (pick(9)) {
+        kind_ = pick(kKinds);
+        switch (kind_) {
             case 0:
                 edit.fields = document.fields;
                 edit.fields->first[pick(4)] = text();
@@ -90,10 +97,12 @@ class RandomEdits {
     }
 
     std::mt19937 rng_;
+    int kind_ = 0;
 };
 
 TEST(TabEditFuzz, EveryEditIsRefusedOrUndoneExactly) {
     const int cases = testing::caseCount("TESSARON_FUZZ_EDIT_CASES", 300);
+    std::array<int, RandomEdits::kKinds> appliedOfKind{};
     for (int run = 0; run < cases; ++run) {
         const auto topology = static_cast<TopologyKind>(run % 3);
         RandomEdits random(static_cast<unsigned>(run));
@@ -106,6 +115,7 @@ TEST(TabEditFuzz, EveryEditIsRefusedOrUndoneExactly) {
                 EXPECT_FALSE(problem->message.empty());
                 continue;
             }
+            ++appliedOfKind[static_cast<std::size_t>(random.lastKind())];
             swapEdit(document, edit);
             applied.push_back(std::move(edit));
             DesignDocument saved;
@@ -119,6 +129,11 @@ TEST(TabEditFuzz, EveryEditIsRefusedOrUndoneExactly) {
             swapEdit(document, *edit);
         }
         EXPECT_EQ(document, first) << run;
+    }
+    // Not every edit refused: each kind was applied, and so saved and opened.
+    // The runs' seeds are fixed, and by the third run every kind has been.
+    for (std::size_t kind = 0; cases >= 3 && kind < appliedOfKind.size(); ++kind) {
+        EXPECT_GT(appliedOfKind[kind], 0) << "kind " << kind;
     }
 }
 

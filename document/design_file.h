@@ -17,7 +17,9 @@ namespace tessaron {
 // holding each tab's document under the name its result files begin with
 // ("mfb", "sallen-key", "passive").
 inline constexpr std::string_view kDesignFormat = "tessaron-design";
-inline constexpr int kDesignFormatVersion = 1;
+// Version 2 adds each tab's design path (its object "design-path"); a
+// version-1 file opens with every tab's at its first texts.
+inline constexpr int kDesignFormatVersion = 2;
 // Far more than any design; a larger file is not opened at all.
 inline constexpr std::size_t kLargestDesignFile = 1 << 20;
 
@@ -41,8 +43,8 @@ std::variant<DesignDocument, DesignFileRefusal> readDesignFile(std::string_view 
 std::optional<Finding> tabDocumentProblem(const TabDocument& tab, TopologyKind topology);
 
 // What the program keeps of every tab's companion windows from one start to
-// the next: JSON of its own format, holding each tab's Build, circuit and
-// Requirements choices under the keys a design file gives them, and nothing
+// the next: JSON of its own format, holding each tab's Build, circuit,
+// Requirements and design path choices under the keys a design file gives them, and nothing
 // of the tab's own fields, which always start afresh.
 inline constexpr std::string_view kCompanionChoicesFormat = "tessaron-companion-choices";
 inline constexpr int kCompanionChoicesVersion = 1;

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "document/tab_fields.h"
@@ -65,12 +67,19 @@ class Writer {
     void textPair(std::string_view key, const std::string& first, const std::string& second) {
         at(key) = Json::array({first, second});
     }
+    void choice(std::string_view key, const std::string& value, std::span<const std::string_view>) {
+        text(key, value);
+    }
     template <class F>
     void object(std::string_view key, F&& describe) {
         Json& inner = at(key) = Json::object();
         objects_.push_back(&inner);
         describe();
         objects_.pop_back();
+    }
+    template <class F>
+    void optionalObject(std::string_view key, F&& describe) {
+        object(key, std::forward<F>(describe));
     }
     template <class T, class F>
     void list(std::string_view key, const std::vector<T>& items, std::size_t, F&& describe) {
@@ -214,6 +223,19 @@ class Reader {
         first = j[0].get<std::string>();
         second = j[1].get<std::string>();
     }
+    // A text that names one of `names`.
+    void choice(std::string_view key, std::string& value, std::span<const std::string_view> names) {
+        std::string read;
+        text(key, read);
+        if (std::find(names.begin(), names.end(), read) == names.end()) {
+            std::string choices;
+            for (const std::string_view name : names) {
+                choices += (choices.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+            }
+            refuse(key, "must be one of " + choices);
+        }
+        value = std::move(read);
+    }
     template <class F>
     void object(std::string_view key, F&& describe) {
         const Json& j = member(key);
@@ -222,6 +244,14 @@ class Reader {
         objects_.push_back({&j, pathTo(key)});
         describe();
         objects_.pop_back();
+    }
+    // An object a file may lack (one saved before it was added), whose
+    // fields then keep their defaults.
+    template <class F>
+    void optionalObject(std::string_view key, F&& describe) {
+        if (objects_.back().object->contains(std::string(key))) {
+            object(key, std::forward<F>(describe));
+        }
     }
     // A list of objects, each read into an item of `items` by `describe`.
     template <class T, class F>

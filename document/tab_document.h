@@ -11,6 +11,7 @@
 #include "engine/topologies.h"
 #include "studies/as_built/build_choices.h"
 #include "studies/as_built/standard_build.h"
+#include "studies/design_path/design_path_texts.h"
 #include "studies/requirements/requirements.h"
 #include "studies/responses/tolerance_band.h"
 #include "studies/values/e_series.h"
@@ -24,7 +25,8 @@ RequirementTexts initialRequirements();
 
 // One tab's design: what the tab's own controls hold (the nine fields as
 // typed, "0" until typed into, and the three choices), whether its last
-// "Calc" completed, and its companion windows' choices and fields.
+// "Calc" completed, and its companion windows' choices and fields (the
+// design path's among them).
 struct TabDocument {
     FieldTexts fields;  // fc, then each stage page's first and second field
     FilterFamily family = Butterworth;
@@ -36,6 +38,7 @@ struct TabDocument {
     CircuitDocument circuit = CircuitDocument::defaults();
     RequirementTexts requirements = initialRequirements();
     BenchTexts bench = initialTexts(benchFields());
+    DesignPathTexts designPath = initialDesignPath();
 
     bool operator==(const TabDocument&) const = default;
 };

@@ -21,6 +21,7 @@ void forEachGroup(Visit&& visit) {
     visit(&TabEdit::circuit, &TabDocument::circuit, DocumentPart::Circuit);
     visit(&TabEdit::requirements, &TabDocument::requirements, DocumentPart::Requirements);
     visit(&TabEdit::bench, &TabDocument::bench, DocumentPart::Bench);
+    visit(&TabEdit::designPath, &TabDocument::designPath, DocumentPart::DesignPath);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ enum class DocumentPart : unsigned {
     Requirements = 1U << 4,
     Bench = 1U << 5,
     Calculated = 1U << 6,
+    DesignPath = 1U << 7,
 };
 
 class DocumentParts {
@@ -49,9 +50,9 @@ constexpr DocumentParts operator|(DocumentPart a, DocumentPart b) {
 
 // Every part a user's edit can change: all but whether the tab's last "Calc"
 // completed, which only a "Calc" sets.
-inline constexpr DocumentParts kEditableParts = DocumentPart::Fields | DocumentPart::Choices |
-                                                DocumentPart::Build | DocumentPart::Circuit |
-                                                DocumentPart::Requirements | DocumentPart::Bench;
+inline constexpr DocumentParts kEditableParts =
+    DocumentPart::Fields | DocumentPart::Choices | DocumentPart::Build | DocumentPart::Circuit |
+    DocumentPart::Requirements | DocumentPart::Bench | DocumentPart::DesignPath;
 
 // One change of a tab's document: the groups of fields it sets, each whole.
 // A window builds it from the document as it stands with its one field
@@ -67,6 +68,7 @@ struct TabEdit {
     std::optional<CircuitDocument> circuit{};
     std::optional<RequirementTexts> requirements{};
     std::optional<BenchTexts> bench{};
+    std::optional<DesignPathTexts> designPath{};
 
     bool operator==(const TabEdit&) const = default;
 };

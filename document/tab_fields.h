@@ -40,9 +40,9 @@ inline constexpr std::array<Named<Rounding>, 2> kRoundingNames{
 inline constexpr std::uint64_t kLargestSeed = INT_MAX;
 
 // The companion windows' part of a tab's document, what its Build,
-// Requirements and Noise and Levels windows hold, walked as describeTab below walks the rest: a
-// design file holds it with the tab's own fields, and the program keeps it
-// alone between starts.
+// Requirements, Noise and Levels and design path windows hold, walked as describeTab below walks
+// the rest: a design file holds it with the tab's own fields, and the program keeps it alone
+// between starts.
 template <class Tab, class Visitor>
 void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
     v.object("build", [&] {
@@ -82,6 +82,16 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
     for (const TextField<BenchTexts>& field : benchFields()) {
         v.optionalText(field.key, tab.bench.*field.text);
     }
+    // Since version 2 of the design file.
+    v.optionalObject("design-path", [&] {
+        for (const DesignPathEntry& declared : designPathFields()) {
+            if (declared.choices.empty()) {
+                v.text(declared.field.key, tab.designPath.*declared.field.text);
+            } else {
+                v.choice(declared.field.key, tab.designPath.*declared.field.text, declared.choices);
+            }
+        }
+    });
 }
 
 // Every field of a tab's document once, with its key in a design file and
@@ -94,7 +104,10 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
 //   optionalRange(key, PartRange): the least and the most a part may be, in
 //   ohms, farads or henries, which a file may lack as it may an optional text,
 //   oneOf(key, value, values), named(key, value, Named table),
-//   textPair(key, string, string), object(key, function).
+//   textPair(key, string, string), object(key, function),
+//   choice(key, string, names): a text that must be one of the names,
+//   optionalObject(key, function): an object a file may lack, whose fields
+//   then keep their defaults.
 template <class Tab, class Visitor>
 void describeTab(Tab& tab, TopologyKind topology, Visitor& v) {
     static constexpr std::array<std::string_view, kMaxStages> stageKeys{"unit0", "unit1", "unit2",

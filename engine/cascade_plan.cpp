@@ -25,6 +25,8 @@ constexpr Extended kLargestGainDb = 98000;
 // peak round no closer.
 constexpr Extended kPeakRounding = 1e-12L;
 
+}  // namespace
+
 std::optional<Finding> gainRefusal(const CascadeRequest& r) {
     // Not a number first: an ordered comparison with one raises the invalid
     // operation, which the loaded control word does not mask.
@@ -43,6 +45,8 @@ std::optional<Finding> gainRefusal(const CascadeRequest& r) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The prototype's sections as stages take them: the pole pairs in rising Q,
 // numbered from 1 so, and the real pole an odd order leaves over. Two real
@@ -105,21 +109,6 @@ std::optional<Finding> foldRefusal(const CascadeRequest& r, const StageSections&
     return errorAbout("fewest-op-amps",
                       "The third-order stage has no zeros, but every pole pair of this "
                       "filter carries a pair: give the real pole a stage of its own.");
-}
-
-std::optional<Finding> orderRefusal(const CascadeRequest& r, const StageSections& sections) {
-    const std::size_t pairs = sections.pairs.size();
-    if (r.stageOrder != StageOrder::AsTyped || isPermutation(r.typedOrder, pairs)) {
-        return std::nullopt;
-    }
-    if (pairs == 0) {
-        return errorAbout("stage-order",
-                          "This filter has no pole pairs, so its stage order names none.");
-    }
-    const std::string count = std::to_string(pairs);
-    return errorAbout("stage-order", "The stage order must name each of the filter's " + count +
-                                         " pole pairs once, by their numbers from 1 to " + count +
-                                         " in rising Q.");
 }
 
 // The stages in signal order, each with unit gain.
@@ -216,6 +205,20 @@ bool splitForHeadroom(CascadePlan& plan, const CascadeRequest& r) {
 
 }  // namespace
 
+std::optional<Finding> stageOrderRefusal(const CascadeRequest& r, std::size_t pairs) {
+    if (r.stageOrder != StageOrder::AsTyped || isPermutation(r.typedOrder, pairs)) {
+        return std::nullopt;
+    }
+    if (pairs == 0) {
+        return errorAbout("stage-order",
+                          "This filter has no pole pairs, so its stage order names none.");
+    }
+    const std::string count = std::to_string(pairs);
+    return errorAbout("stage-order", "The stage order must name each of the filter's " + count +
+                                         " pole pairs once, by their numbers from 1 to " + count +
+                                         " in rising Q.");
+}
+
 std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request) {
     if (std::optional<Finding> refused = gainRefusal(request)) {
         return *refused;
@@ -229,7 +232,7 @@ std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request) {
     CascadePlan plan{std::get<Prototype>(std::move(prototype)), {}, {}};
     fp::Guard guard;
     const StageSections sections = stageSectionsOf(plan.prototype);
-    if (std::optional<Finding> refused = orderRefusal(request, sections)) {
+    if (std::optional<Finding> refused = stageOrderRefusal(request, sections.pairs.size())) {
         return *refused;
     }
     if (std::optional<Finding> refused = foldRefusal(request, sections)) {

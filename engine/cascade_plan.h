@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -94,6 +96,15 @@ struct CascadePlan {
 // from 1 at DC to (w0 / wz)^2 at high frequency. Should a prototype or a peak not be found to full
 // precision, the Finding names no field. Exact: extended precision inside an fp::Guard.
 std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request);
+
+// What cascadePlan refuses of the request's gain before it computes anything
+// ("gain"), as it words it; nothing when the stages can give the gain.
+std::optional<Finding> gainRefusal(const CascadeRequest& request);
+
+// What cascadePlan refuses of a typed stage order for a prototype of `pairs`
+// pole pairs ("stage-order"); nothing when the order is not AsTyped or names
+// each pair once.
+std::optional<Finding> stageOrderRefusal(const CascadeRequest& request, std::size_t pairs);
 
 // 10^(dB / 20). Beyond what extended precision holds (about +-98,000 dB) the
 // gain is infinite or 0, which cascadePlan refuses; not a number stays so.

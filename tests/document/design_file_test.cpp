@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -17,8 +18,8 @@
 namespace tessaron {
 namespace {
 
-// Forty-six fields on each active tab, thirty-two on the passive one.
-constexpr int kFieldsOfAllTabs = 124;
+// Fifty-nine fields on each active tab, forty-five on the passive one.
+constexpr int kFieldsOfAllTabs = 163;
 
 // Changes one field, the `target`-th that describeTab lists, to a value it
 // may take other than the one it has: the round trip below then covers every
@@ -62,8 +63,16 @@ class ChangeOneField {
         if (hit(key))
             second = "4.7n";
     }
+    void choice(std::string_view key, std::string& value, std::span<const std::string_view> names) {
+        if (hit(key))
+            value = value == names.back() ? names.front() : names.back();
+    }
     template <class F>
     void object(std::string_view, F&& describe) {
+        describe();
+    }
+    template <class F>
+    void optionalObject(std::string_view, F&& describe) {
         describe();
     }
 
@@ -113,7 +122,7 @@ TEST(DesignFile, EveryFieldOfEveryTabSurvivesSaveAndOpen) {
 
 TEST(DesignFile, NamesItsFormatAndVersionAndTabs) {
     const std::string text = designFileText({});
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"tessaron-design\",\n  \"version\": 1,", 0), 0u)
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"tessaron-design\",\n  \"version\": 2,", 0), 0u)
         << text;
     for (const char* tab : {"\"mfb\"", "\"sallen-key\"", "\"passive\""}) {
         EXPECT_NE(text.find(tab), std::string::npos) << tab;
@@ -140,9 +149,10 @@ TEST(DesignFile, RefusesWhatIsNotAWholeDesignSayingWhy) {
         {"other JSON", "{\"format\": \"other\", \"version\": 1}", "It is not a Tessaron design."},
         {"a list", "[1, 2]", "It is not a Tessaron design."},
         {"invalid UTF-8", edited("\"0\"", "\"\xff\""), "it is not JSON in UTF-8"},
-        {"newer", edited("\"version\": 1", "\"version\": 2"),
-         "It was saved by a newer Tessaron (format version 2; this one opens version 1)."},
-        {"version text", edited("\"version\": 1", "\"version\": \"1\""), "no known format version"},
+        {"newer", edited("\"version\": 2", "\"version\": 3"),
+         "It was saved by a newer Tessaron (format version 3; this one opens version 2)."},
+        {"version text", edited("\"version\": 2", "\"version\": \"2\""), "no known format version"},
+        {"version 0", edited("\"version\": 2", "\"version\": 0"), "no known format version"},
         {"tab missing", edited("\"passive\"", "\"passives\""),
          "Its field tabs.passive is missing."},
         {"order", edited("\"order\": 2", "\"order\": 6"),
@@ -174,6 +184,18 @@ TEST(DesignFile, RefusesWhatIsNotAWholeDesignSayingWhy) {
         {"bounds at zero", edited("1e-10", "0"), "tabs.mfb.build.capacitor-range must be a list"},
         {"bounds as text", edited("100000.0", "\"100k\""), "resistor-range must be a list"},
         {"bounds of one", edited("1000.0,", ""), "resistor-range must be a list"},
+        {"design path choice",
+         edited("\"gain-split\": \"for-headroom\"", "\"gain-split\": \"half\""),
+         "Its field tabs.mfb.design-path.gain-split must be one of \"equal\", \"all-in-first\", "
+         "\"all-in-last\", \"for-headroom\"."},
+        {"design path field missing", edited("\"typed-order\": \"\",", ""),
+         "Its field tabs.mfb.design-path.typed-order is missing."},
+        {"design path figure as number", edited("\"gain\": \"1\"", "\"gain\": 1"),
+         "Its field tabs.mfb.design-path.gain must be text."},
+        {"design path not an object",
+         std::regex_replace(whole, std::regex("\"design-path\": \\{[^}]*\\}"),
+                            "\"design-path\": []"),
+         "Its field tabs.mfb.design-path must be an object."},
         {"beyond any number", edited("\"trials\": 500", "\"trials\": -1e400"),
          "It is not a Tessaron design: it holds a number beyond any range."},
         {"huge", std::string(kLargestDesignFile + 1, ' '), "It is larger than 1 MiB"},
@@ -238,10 +260,61 @@ TEST(DesignFile, FilesSavedBeforeTheBoundsOpenWithEachTabsDefaults) {
     EXPECT_NE(defaultBounds(kindOf<Passive>), defaultBounds(kindOf<MultipleFeedback>));
 }
 
-TEST(DesignFile, OpensWhatALaterVersionOneWriterAddsAround) {
+TEST(DesignFile, OpensWhatALaterWriterOfItsVersionAddsAround) {
     // Keys it does not know are left aside, so a file a user annotated opens.
-    const std::string text = edited("\"version\": 1,", "\"version\": 1,\n  \"note\": [1, {}],");
+    const std::string text = edited("\"version\": 2,", "\"version\": 2,\n  \"note\": [1, {}],");
     EXPECT_EQ(opened(text), DesignDocument{});
+}
+
+// A design path unlike its first texts on every tab, each tab's its own.
+DesignDocument withDesignPaths() {
+    DesignDocument document;
+    for (std::size_t tab = 0; tab < Topologies::size; ++tab) {
+        DesignPathTexts& path = document.tabs[tab].designPath;
+        path.family = "elliptic";
+        path.order = std::to_string(5 + tab);
+        path.rippleDb = "0,1";
+        path.stopAttenuationDb = "72 dB";
+        path.besselNormalisation = "phase";
+        path.cutoff = "pass-band-edge";
+        path.gain = "-6";
+        path.gainUnit = "dB";
+        path.gainSplit = "all-in-last";
+        path.stageOrder = "as-typed";
+        path.typedOrder = "2 1";
+        path.realPole = "last";
+        path.fewestOpAmps = "yes";
+    }
+    return document;
+}
+
+TEST(DesignFile, KeepsEachTabsDesignPathWhole) {
+    const DesignDocument document = withDesignPaths();
+    for (const TabDocument& tab : document.tabs) {
+        ASSERT_NE(tab.designPath, initialDesignPath());
+    }
+    EXPECT_EQ(opened(designFileText(document)), document);
+}
+
+// A file of version 1, as the program wrote it before the design path: the
+// text of a document with one of the tab's fields and of each companion
+// typed into, without the design path's objects.
+TEST(DesignFile, AVersionOneFileOpensWithTheDesignPathAtItsFirstTexts) {
+    DesignDocument document = withDesignPaths();
+    document.of(kindOf<SallenKey>).fields.fc = "2.2k";
+    document.of(kindOf<SallenKey>).requirements.stopAttenuation = "60";
+    document.of(kindOf<Passive>).circuit.loadResistance = "600";
+    const std::string text = designFileText(document);
+    std::string older =
+        std::regex_replace(text, std::regex(",\n\\s*\"design-path\": \\{[^}]*\\}"), "");
+    older = std::regex_replace(older, std::regex("\"version\": 2,"), "\"version\": 1,");
+    ASSERT_EQ(older.find("design-path"), std::string::npos) << older;
+    ASSERT_NE(older.find("\"version\": 1,"), std::string::npos) << older;
+    DesignDocument expected = document;
+    for (TabDocument& tab : expected.tabs) {
+        tab.designPath = initialDesignPath();
+    }
+    EXPECT_EQ(opened(older), expected);
 }
 
 TEST(CompanionChoices, EveryCompanionFieldIsKeptAndNoneOfTheTabsOwn) {

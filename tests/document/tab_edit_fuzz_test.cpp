@@ -7,6 +7,7 @@
 // first, gives the first document back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <variant>
 
@@ -21,9 +22,15 @@ class RandomEdits {
   public:
     explicit RandomEdits(unsigned seed) : rng_(seed) {}
 
+    static constexpr int kKinds = 9;
+
+    // The kind of the last edit next() made: 0 to kKinds - 1.
+    int lastKind() const { return kind_; }
+
     TabEdit next(const TabDocument& document) {
         TabEdit edit{"random"};
-        switch (pick(8)) {
+        kind_ = pick(kKinds);
+        switch (kind_) {
             case 0:
                 edit.fields = document.fields;
                 edit.fields->first[pick(4)] = text();
@@ -56,6 +63,10 @@ class RandomEdits {
                 edit.bench = document.bench;
                 edit.bench->temperature = text();
                 break;
+            case 7:
+                edit.designPath = document.designPath;
+                (*edit.designPath).*pathField() = pick(3) == 0 ? choiceName() : text();
+                break;
             default:
                 edit = replacingWith(TabDocument{}, "replaced");
                 break;
@@ -65,6 +76,20 @@ class RandomEdits {
 
   private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    std::string DesignPathTexts::*pathField() {
+        const auto fields = designPathFields();
+        return fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))].field.text;
+    }
+    // A name one of the design path's choices takes, often not the field's.
+    std::string choiceName() {
+        const auto fields = designPathFields();
+        const auto& choices =
+            fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))].choices;
+        return choices.empty()
+                   ? "yes"
+                   : std::string(
+                         choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))]);
+    }
     std::string text() {
         static const char* const kTexts[] = {"",        "0",   "1k",    "-3",
                                              "2,2 MHz", "abc", "1e400", "\xff\xfe"};
@@ -72,10 +97,12 @@ class RandomEdits {
     }
 
     std::mt19937 rng_;
+    int kind_ = 0;
 };
 
 TEST(TabEditFuzz, EveryEditIsRefusedOrUndoneExactly) {
     const int cases = testing::caseCount("TESSARON_FUZZ_EDIT_CASES", 300);
+    std::array<int, RandomEdits::kKinds> appliedOfKind{};
     for (int run = 0; run < cases; ++run) {
         const auto topology = static_cast<TopologyKind>(run % 3);
         RandomEdits random(static_cast<unsigned>(run));
@@ -88,6 +115,7 @@ TEST(TabEditFuzz, EveryEditIsRefusedOrUndoneExactly) {
                 EXPECT_FALSE(problem->message.empty());
                 continue;
             }
+            ++appliedOfKind[static_cast<std::size_t>(random.lastKind())];
             swapEdit(document, edit);
             applied.push_back(std::move(edit));
             DesignDocument saved;
@@ -101,6 +129,11 @@ TEST(TabEditFuzz, EveryEditIsRefusedOrUndoneExactly) {
             swapEdit(document, *edit);
         }
         EXPECT_EQ(document, first) << run;
+    }
+    // Not every edit refused: each kind was applied, and so saved and opened.
+    // The runs' seeds are fixed, and by the third run every kind has been.
+    for (std::size_t kind = 0; cases >= 3 && kind < appliedOfKind.size(); ++kind) {
+        EXPECT_GT(appliedOfKind[kind], 0) << "kind " << kind;
     }
 }
 

@@ -37,6 +37,31 @@ TEST(TabEdit, AnEditOfWhatIsAlreadyThereChangesNothing) {
     EXPECT_FALSE(swapEdit(document, edit).any());
 }
 
+// The design path is one part: its edit says so, and undoing it gives the
+// document back exactly, whatever else the document held.
+TEST(TabEdit, ADesignPathEditUndoesExactly) {
+    TabDocument before;
+    before.fields.fc = "1k";
+    before.requirements.passEdge = "2k";
+    before.designPath.gain = "10";
+    TabDocument document = before;
+    TabEdit edit{"Design path"};
+    edit.designPath = document.designPath;
+    edit.designPath->family = "inverse-chebyshev";
+    edit.designPath->typedOrder = "2 1";
+    edit.designPath->gainUnit = "dB";
+
+    EXPECT_EQ(changedBy(document, edit), DocumentParts(DocumentPart::DesignPath));
+    EXPECT_FALSE(editProblem(document, kMfb, edit).has_value());
+    EXPECT_EQ(swapEdit(document, edit), DocumentParts(DocumentPart::DesignPath));
+    EXPECT_EQ(document.designPath.family, "inverse-chebyshev");
+    EXPECT_EQ(document.designPath.gain, "10");
+    EXPECT_NE(document, before);
+    EXPECT_EQ(swapEdit(document, edit), DocumentParts(DocumentPart::DesignPath));
+    EXPECT_EQ(document, before);
+    EXPECT_TRUE(kEditableParts.has(DocumentPart::DesignPath));
+}
+
 // Typing "1k" letter by letter is one step: the folded edit undoes both.
 TEST(TabEdit, FoldedEditsUndoAsOne) {
     const TabDocument before;
@@ -80,11 +105,19 @@ TEST(TabEdit, RefusesWhatADesignFileCouldNotHold) {
     longText.requirements->passEdge = std::string(1001, '1');
     TabEdit family{"family"};
     family.family = 7;
+    TabEdit pathChoice{"Gain split"};
+    pathChoice.designPath = document.designPath;
+    pathChoice.designPath->gainSplit = "half";
+    TabEdit pathText{"Gain"};
+    pathText.designPath = document.designPath;
+    pathText.designPath->gain = "\xff";
     const Case cases[] = {{"order", order, "order"},
                           {"trials", trials, "build.trials"},
                           {"series", series, "build.resistor-series"},
                           {"long text", longText, "requirements.fp"},
-                          {"family", family, "family"}};
+                          {"family", family, "family"},
+                          {"design path choice", pathChoice, "design-path.gain-split"},
+                          {"design path text", pathText, "design-path.gain"}};
     for (const Case& c : cases) {
         const std::optional<Finding> problem = editProblem(document, kMfb, c.edit);
         ASSERT_TRUE(problem.has_value()) << c.what;

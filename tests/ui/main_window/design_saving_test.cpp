@@ -66,7 +66,7 @@ TEST_F(DesignSaving, AFileThatIsNoDesignIsRefusedAndNothingChanges) {
         {"half.tessaron", QByteArray::fromStdString(designFileText({})).left(200),
          "it is not JSON in UTF-8"},
         {"newer.tessaron",
-         QByteArray::fromStdString(designFileText({})).replace("\"version\": 1", "\"version\": 9"),
+         QByteArray::fromStdString(designFileText({})).replace("\"version\": 2", "\"version\": 9"),
          "saved by a newer Tessaron"},
     };
     for (const auto& c : cases) {

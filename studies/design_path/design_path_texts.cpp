@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/design_path/design_path_texts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "engine/all_pole_prototypes.h"
+#include "engine/number_text.h"
+#include "engine/zeroed_prototypes.h"
+#include "studies/text/quantity_text.h"
+
+namespace tessaron {
+namespace {
+
+using Texts = DesignPathTexts;
+
+template <class T>
+struct Choice {
+    std::string_view name;
+    T value;
+};
+
+template <class T, std::size_t N>
+constexpr std::array<std::string_view, N> namesOf(const std::array<Choice<T>, N>& choices) {
+    std::array<std::string_view, N> names{};
+    for (std::size_t i = 0; i < N; ++i) {
+        names[i] = choices[i].name;
+    }
+    return names;
+}
+
+enum class GainUnit { VoltsPerVolt, Decibels };
+
+constexpr std::array<Choice<ResponseFamily>, 7> kResponseFamilies{{
+    {"butterworth", ResponseFamily::Butterworth},
+    {"chebyshev", ResponseFamily::Chebyshev},
+    {"bessel", ResponseFamily::Bessel},
+    {"legendre", ResponseFamily::Legendre},
+    {"linkwitz-riley", ResponseFamily::LinkwitzRiley},
+    {"elliptic", ResponseFamily::Elliptic},
+    {"inverse-chebyshev", ResponseFamily::InverseChebyshev},
+}};
+constexpr std::array<Choice<BesselNormalisation>, 3> kBesselNormalisations{{
+    {"magnitude", BesselNormalisation::Magnitude},
+    {"delay", BesselNormalisation::Delay},
+    {"phase", BesselNormalisation::Phase},
+}};
+constexpr std::array<Choice<CutoffPoint>, 3> kCutoffPoints{{
+    {"minus-3-db", CutoffPoint::MinusThreeDb},
+    {"pass-band-edge", CutoffPoint::PassBandEdge},
+    {"stop-band-edge", CutoffPoint::StopBandEdge},
+}};
+constexpr std::array<Choice<GainUnit>, 2> kGainUnits{{
+    {"V/V", GainUnit::VoltsPerVolt},
+    {"dB", GainUnit::Decibels},
+}};
+constexpr std::array<Choice<GainSplit>, 4> kGainSplits{{
+    {"equal", GainSplit::Equal},
+    {"all-in-first", GainSplit::AllInFirst},
+    {"all-in-last", GainSplit::AllInLast},
+    {"for-headroom", GainSplit::ForHeadroom},
+}};
+constexpr std::array<Choice<StageOrder>, 3> kStageOrders{{
+    {"rising-q", StageOrder::RisingQ},
+    {"falling-q", StageOrder::FallingQ},
+    {"as-typed", StageOrder::AsTyped},
+}};
+constexpr std::array<Choice<FirstOrderPlace>, 2> kRealPolePlaces{{
+    {"first", FirstOrderPlace::First},
+    {"last", FirstOrderPlace::Last},
+}};
+constexpr std::array<Choice<bool>, 2> kYesNo{{{"no", false}, {"yes", true}}};
+
+constexpr auto kFamilyNames = namesOf(kResponseFamilies);
+constexpr auto kBesselNames = namesOf(kBesselNormalisations);
+constexpr auto kCutoffNames = namesOf(kCutoffPoints);
+constexpr auto kGainUnitNames = namesOf(kGainUnits);
+constexpr auto kGainSplitNames = namesOf(kGainSplits);
+constexpr auto kStageOrderNames = namesOf(kStageOrders);
+constexpr auto kRealPoleNames = namesOf(kRealPolePlaces);
+constexpr auto kYesNoNames = namesOf(kYesNo);
+
+constexpr std::array<DesignPathEntry, 13> kFields{{
+    {{"family", "Response", "", "", "butterworth", &Texts::family}, kFamilyNames},
+    {{"order", "Order", "", "1 to 12", "4", &Texts::order}, {}},
+    {{"ripple-db", "Pass-band ripple Ap", "dB", "0.001 to 3 dB", "0.5", &Texts::rippleDb}, {}},
+    {{"stop-attenuation-db", "Stop-band attenuation As", "dB", "dB", "60",
+      &Texts::stopAttenuationDb},
+     {}},
+    {{"bessel-normalisation", "Bessel normalised for", "", "", "magnitude",
+      &Texts::besselNormalisation},
+     kBesselNames},
+    {{"cutoff", "fc lies at", "", "", "minus-3-db", &Texts::cutoff}, kCutoffNames},
+    {{"gain", "Pass-band gain G", "", "1, 10, 20 dB", "1", &Texts::gain}, {}},
+    {{"gain-unit", "Gain in", "", "", "V/V", &Texts::gainUnit}, kGainUnitNames},
+    {{"gain-split", "Gain split", "", "", "for-headroom", &Texts::gainSplit}, kGainSplitNames},
+    {{"stage-order", "Stage order", "", "", "rising-q", &Texts::stageOrder}, kStageOrderNames},
+    {{"typed-order", "Typed stage order", "", "3 1 2", "", &Texts::typedOrder}, {}},
+    {{"real-pole", "Real pole", "", "", "first", &Texts::realPole}, kRealPoleNames},
+    {{"fewest-op-amps", "Fewest op-amps", "", "", "no", &Texts::fewestOpAmps}, kYesNoNames},
+}};
+
+const DesignPathEntry& entryWithKey(std::string_view key) {
+    return *std::ranges::find(kFields, key, [](const DesignPathEntry& e) { return e.field.key; });
+}
+
+// The reading so far: the request as far as its fields read, and every
+// field's problem.
+class Reading {
+  public:
+    explicit Reading(const Texts& texts, std::string_view separator)
+        : texts_(texts), separator_(separator) {}
+
+    template <class T, std::size_t N>
+    std::optional<T> choice(std::string_view key, const std::array<Choice<T>, N>& choices) {
+        const DesignPathEntry& entry = entryWithKey(key);
+        const std::string& text = texts_.*entry.field.text;
+        const auto found = std::ranges::find(choices, text, &Choice<T>::name);
+        if (found != choices.end()) {
+            return found->value;
+        }
+        std::string names;
+        for (const Choice<T>& c : choices) {
+            names += (names.empty() ? "\"" : ", \"") + std::string(c.name) + "\"";
+        }
+        refuse(key, std::string(entry.field.label) + " must be one of " + names + ".");
+        return std::nullopt;
+    }
+
+    // A figure in `form`; `takes` says what it reads as, in words.
+    std::optional<double> figure(std::string_view key, QuantityForm form, std::string_view takes) {
+        const DesignPathEntry& entry = entryWithKey(key);
+        const Quantity read = readQuantity(texts_.*entry.field.text, form, separator_);
+        const std::string label(entry.field.label);
+        switch (read.fault) {
+            case QuantityFault::None:
+                return read.value;
+            case QuantityFault::Empty:
+                refuse(key, label + " is empty.");
+                break;
+            case QuantityFault::NotANumber:
+                refuse(key, label + " is not " + std::string(takes) + ".");
+                break;
+            case QuantityFault::TooLarge:
+                refuse(key, label + " is too large a number.");
+                break;
+        }
+        return std::nullopt;
+    }
+
+    // Whole numbers parted by blanks or commas, none for a blank text;
+    // `takes` as for figure.
+    std::optional<std::vector<int>> wholeNumbers(std::string_view key, std::string_view takes) {
+        const DesignPathEntry& entry = entryWithKey(key);
+        const std::string& text = texts_.*entry.field.text;
+        std::vector<int> numbers;
+        std::size_t at = 0;
+        while (true) {
+            at = text.find_first_not_of(" \t,", at);
+            if (at == std::string::npos) {
+                break;
+            }
+            const std::size_t end = std::min(text.find_first_of(" \t,", at), text.size());
+            const std::optional<int> n = wholeNumber(std::string_view(text).substr(at, end - at));
+            if (!n) {
+                refuse(key, std::string(entry.field.label) + " is not " + std::string(takes) + ".");
+                return std::nullopt;
+            }
+            numbers.push_back(*n);
+            at = end;
+        }
+        return numbers;
+    }
+
+    // What the engine refuses, beside the field it names; a refusal of no
+    // field (a figure not found to full precision) is not the texts' fault,
+    // and is left to the plan that meets it.
+    void refuseAs(const std::optional<Finding>& refusal) {
+        if (refusal && !refusal->field.empty()) {
+            problems_.push_back(*refusal);
+        }
+    }
+
+    std::vector<Finding>& problems() { return problems_; }
+
+  private:
+    // A whole number as typed, or nothing. One beyond the orders and pairs a
+    // filter has stands in for any larger, so that the engine's words say
+    // why it is refused.
+    std::optional<int> wholeNumber(std::string_view text) const {
+        const std::optional<Extended> n = parseNumber(text, separator_);
+        if (!n || std::floor(*n) != *n) {
+            return std::nullopt;
+        }
+        constexpr Extended kBeyond = kHighestOrder + 1;
+        return static_cast<int>(std::clamp(*n, -kBeyond, kBeyond));
+    }
+
+    void refuse(std::string_view key, std::string message) {
+        problems_.push_back(errorAbout(std::string(key), std::move(message)));
+    }
+
+    const Texts& texts_;
+    std::string_view separator_;
+    std::vector<Finding> problems_;
+};
+
+constexpr QuantityForm kNumberForm{"", false};
+constexpr QuantityForm kVoltsPerVoltForm{"V/V", false};
+constexpr std::string_view kDecibelsTaken = "a number of decibels such as 0.5 or 0.5 dB";
+
+bool hasZeros(ResponseFamily family) {
+    return family == ResponseFamily::Elliptic || family == ResponseFamily::InverseChebyshev;
+}
+
+// Whether the prototype reads its pass-band ripple: as zeroedPrototype and
+// allPolePrototype do.
+bool readsRipple(ResponseFamily family, CutoffPoint cutoff) {
+    return family == ResponseFamily::Chebyshev || family == ResponseFamily::Elliptic ||
+           (family == ResponseFamily::InverseChebyshev && cutoff == CutoffPoint::PassBandEdge);
+}
+
+}  // namespace
+
+std::span<const DesignPathEntry> designPathFields() {
+    return kFields;
+}
+
+DesignPathTexts initialDesignPath() {
+    DesignPathTexts texts;
+    for (const DesignPathEntry& entry : kFields) {
+        texts.*entry.field.text = std::string(entry.field.initial);
+    }
+    return texts;
+}
+
+GainRange stageGainsOf(TopologyKind topology) {
+    if (topology == kindOf<SallenKey>) {
+        return GainRange::AtLeastOne;
+    }
+    return hasOpAmp(topology) ? GainRange::AnyGain : GainRange::AtMostOne;
+}
+
+std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
+    const DesignPathTexts& texts, TopologyKind topology, std::string_view decimalSeparator) {
+    Reading reading(texts, decimalSeparator);
+    CascadeRequest request;
+    request.stageGains = stageGainsOf(topology);
+
+    const auto family = reading.choice("family", kResponseFamilies);
+    const auto bessel = reading.choice("bessel-normalisation", kBesselNormalisations);
+    const auto cutoff = reading.choice("cutoff", kCutoffPoints);
+    const auto unit = reading.choice("gain-unit", kGainUnits);
+    const auto split = reading.choice("gain-split", kGainSplits);
+    const auto stageOrder = reading.choice("stage-order", kStageOrders);
+    const auto realPole = reading.choice("real-pole", kRealPolePlaces);
+    const auto fewest = reading.choice("fewest-op-amps", kYesNo);
+
+    constexpr std::string_view kOrderTaken = "a whole number such as 4";
+    const auto orderNumbers = reading.wholeNumbers("order", kOrderTaken);
+    const bool orderReads = orderNumbers && orderNumbers->size() == 1;
+    if (orderNumbers && !orderReads) {
+        reading.refuseAs(errorAbout("order", "Order is not " + std::string(kOrderTaken) + "."));
+    }
+    std::optional<double> ripple;
+    std::optional<double> stop;
+    bool prototypeReads = family && bessel && cutoff && orderReads;
+    if (family && cutoff && readsRipple(*family, *cutoff)) {
+        ripple = reading.figure("ripple-db", kDecibelForm, kDecibelsTaken);
+        prototypeReads = prototypeReads && ripple;
+    }
+    if (family && hasZeros(*family)) {
+        stop = reading.figure("stop-attenuation-db", kDecibelForm, kDecibelsTaken);
+        prototypeReads = prototypeReads && stop;
+    }
+    std::optional<double> gain;
+    if (unit) {
+        gain = *unit == GainUnit::Decibels
+                   ? reading.figure("gain", kDecibelForm, kDecibelsTaken)
+                   : reading.figure("gain", kVoltsPerVoltForm, "a number such as 1, 10 or 10 V/V");
+    }
+    std::optional<std::vector<int>> typed;
+    if (stageOrder == StageOrder::AsTyped) {
+        typed = reading.wholeNumbers("typed-order", "the pairs' numbers in signal order, as 3 1 2");
+    }
+
+    if (prototypeReads) {
+        request.prototype.family = *family;
+        request.prototype.order = orderNumbers->front();
+        request.prototype.bessel = *bessel;
+        request.prototype.cutoff = *cutoff;
+        if (ripple) {
+            request.prototype.passRippleDb = *ripple;
+        }
+        if (stop) {
+            request.prototype.stopAttenuationDb = *stop;
+        }
+        const auto built = hasZeros(*family) ? zeroedPrototype(request.prototype)
+                                             : allPolePrototype(request.prototype);
+        const Finding* refused = std::get_if<Finding>(&built);
+        reading.refuseAs(refused ? std::optional(*refused) : std::nullopt);
+        if (typed && !refused) {
+            request.typedOrder = *typed;
+            request.stageOrder = StageOrder::AsTyped;
+            // Two real poles make a pair: an order of n has n / 2 pairs.
+            std::optional<Finding> wrong =
+                stageOrderRefusal(request, static_cast<std::size_t>(request.prototype.order / 2));
+            if (wrong) {
+                wrong->field = "typed-order";
+            }
+            reading.refuseAs(wrong);
+        }
+    }
+    if (gain) {
+        request.gain = *unit == GainUnit::Decibels ? gainFromDb(*gain) : Extended(*gain);
+        reading.refuseAs(gainRefusal(request));
+    }
+    if (!reading.problems().empty()) {
+        return std::move(reading.problems());
+    }
+    request.split = *split;
+    request.stageOrder = *stageOrder;
+    request.firstOrderPlace = *realPole;
+    request.fewestOpAmps = *fewest;
+    return request;
+}
+
+}  // namespace tessaron

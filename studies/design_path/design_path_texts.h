@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/cascade_plan.h"
+#include "engine/finding.h"
+#include "engine/topologies.h"
+#include "studies/text/text_field.h"
+
+namespace tessaron {
+
+// The design path's request as its window holds it: the figures as typed
+// and each choice by its name in designPathFields(). The cutoff frequency is
+// the tab's own field.
+struct DesignPathTexts {
+    std::string family;               // "butterworth"
+    std::string order;                // "4"
+    std::string rippleDb;             // Chebyshev's ripple, elliptic's Ap
+    std::string stopAttenuationDb;    // As of the families with zeros
+    std::string besselNormalisation;  // "magnitude"
+    std::string cutoff;               // "minus-3-db"
+    std::string gain;                 // "1", in gainUnit
+    std::string gainUnit;             // "V/V" or "dB"
+    std::string gainSplit;            // "for-headroom"
+    std::string stageOrder;           // "rising-q"
+    std::string typedOrder;           // "3 1 2": the pole pairs in signal order
+    std::string realPole;             // "first" or "last"
+    std::string fewestOpAmps;         // "no" or "yes"
+
+    bool operator==(const DesignPathTexts&) const = default;
+};
+
+// Each field of the design path once, in the order its window shows them:
+// its key (in files, and the field its problems name), label, unit, example
+// and first text, and for a choice the names it takes, the first text among
+// them. Its reading is readDesignPath's: the fields' bounds depend on each
+// other.
+struct DesignPathEntry {
+    TextField<DesignPathTexts> field;
+    std::span<const std::string_view> choices;  // empty for a typed field
+};
+std::span<const DesignPathEntry> designPathFields();
+
+// What the design path starts with: a fourth-order Butterworth of unit gain,
+// split for headroom, in rising Q, an odd order's real pole first.
+DesignPathTexts initialDesignPath();
+
+// The gains the stages of a tab of `topology` can give: the Sallen-Key
+// stage cannot attenuate, the multiple-feedback one can do both, a passive
+// one cannot amplify.
+GainRange stageGainsOf(TopologyKind topology);
+
+// The cascade the texts ask for on a tab of `topology`, or every field's
+// problem, each a Finding about its key: a choice not among its names, a
+// figure that is not a number (an order that is not a whole one, a typed
+// stage order that is not whole numbers), and then, of the fields that read,
+// what the engine refuses of them in its words (an order outside 1 to 12 or
+// an odd Linkwitz-Riley one, a ripple outside 0.001 to 3 dB, As not above
+// Ap, a gain the stages cannot give, a typed order that does not name each
+// pair once). A gain in dB is converted by gainFromDb. Figures a family does
+// not use are not read.
+std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
+    const DesignPathTexts& texts, TopologyKind topology, std::string_view decimalSeparator);
+
+}  // namespace tessaron

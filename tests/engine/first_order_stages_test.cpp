@@ -17,12 +17,9 @@ namespace {
 using testing::allPoleFit;
 using testing::nodalGain;
 using testing::Phasor;
+using testing::relativeError;
 
 constexpr Extended kClose = 1e-14L;
-
-Extended relativeError(Extended got, Extended want) {
-    return std::fabs(got - want) / std::fabs(want);
-}
 
 // A real pole to build: its frequency on the prototype's scale, the cutoff,
 // and the gain asked of the kinds that take one.

@@ -21,6 +21,7 @@ namespace tessaron {
 namespace {
 
 using Cx = std::complex<Extended>;
+using testing::relativeError;
 
 // H(s) of the stage's circuit as drawn (kParts, kOpAmp), by nodal analysis
 // with an ideal op-amp.
@@ -47,10 +48,6 @@ Measured measured(const typename T::Stage& stage, Extended probe) {
     const Extended b0 = probe * probe / (1 - ratio.real());
     const Extended b1 = ratio.imag() * b0 / probe;
     return {std::sqrt(b0) / kTwoPi, std::sqrt(b0) / b1, dc.real()};
-}
-
-Extended relative(Extended got, Extended want) {
-    return std::fabs(got - want) / std::fabs(want);
 }
 
 // Bessel-like 0.52, Chebyshev-like 8 and the Qs between and beyond.
@@ -125,13 +122,13 @@ void expectSizedToTheRequest(std::initializer_list<Extended> gains, Extended gai
         const Extended wantF = c.omega * c.section.frequency / kTwoPi;
         const Extended wantGain = gainSign * c.gain;
         const Measured m = measured<T>(stage, c.omega * c.section.frequency * 0.5L);
-        EXPECT_LT(relative(m.naturalFrequency, wantF), 1e-15L);
-        EXPECT_LT(relative(m.quality, c.section.quality), 1e-15L);
-        EXPECT_LT(relative(m.dcGain, wantGain), 1e-15L);
+        EXPECT_LT(relativeError(m.naturalFrequency, wantF), 1e-15L);
+        EXPECT_LT(relativeError(m.quality, c.section.quality), 1e-15L);
+        EXPECT_LT(relativeError(m.dcGain, wantGain), 1e-15L);
         const GainStageFigures f = T::figures(stage);
-        EXPECT_LT(relative(f.naturalFrequency, wantF), 1e-15L);
-        EXPECT_LT(relative(f.quality, c.section.quality), 1e-15L);
-        EXPECT_LT(relative(f.dcGain, wantGain), 1e-15L);
+        EXPECT_LT(relativeError(f.naturalFrequency, wantF), 1e-15L);
+        EXPECT_LT(relativeError(f.quality, c.section.quality), 1e-15L);
+        EXPECT_LT(relativeError(f.dcGain, wantGain), 1e-15L);
     });
 }
 
@@ -179,9 +176,9 @@ void expectDoubleBiquadIsTheResponse(std::initializer_list<Extended> gains) {
         const Biquad q = T::biquad(values);
         const auto r = T::response(stage);
         // b1 of the Sallen-Key stage is a difference at high gain and Q.
-        EXPECT_LT(relative(q.k, r.K), 1e-13L);
-        EXPECT_LT(relative(q.b1, r.b1), 1e-13L);
-        EXPECT_LT(relative(q.b0, r.b0), 1e-13L);
+        EXPECT_LT(relativeError(q.k, r.K), 1e-13L);
+        EXPECT_LT(relativeError(q.b1, r.b1), 1e-13L);
+        EXPECT_LT(relativeError(q.b0, r.b0), 1e-13L);
     });
 }
 
@@ -196,7 +193,7 @@ TEST(GainStages, SallenKeyFixC2BalancesTheInputsResistances) {
     forEachCase({1.5L, 2, 10}, [](const SizedCase& c) {
         if (c.method == 2) {
             const auto s = sized<SallenKeyGain>(c);
-            EXPECT_LT(relative(s.Ra * s.Rb / (s.Ra + s.Rb), s.R1 + s.R2), 1e-18L);
+            EXPECT_LT(relativeError(s.Ra * s.Rb / (s.Ra + s.Rb), s.R1 + s.R2), 1e-18L);
         }
     });
 }
@@ -236,7 +233,7 @@ TEST(GainStages, MultipleFeedbackAtUnitGainIsTodaysStage) {
             const auto withGain = MultipleFeedbackGain::partValues(
                 sized<MultipleFeedbackGain>({method, {2, 1.3L, q, 0}, omega, given, 1}));
             for (std::size_t i = 0; i < today.size(); ++i) {
-                EXPECT_LT(relative(withGain[i], today[i]), 1e-18L)
+                EXPECT_LT(relativeError(withGain[i], today[i]), 1e-18L)
                     << MultipleFeedback::kParts[i].name;
             }
         }

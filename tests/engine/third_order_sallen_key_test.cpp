@@ -21,12 +21,9 @@ namespace {
 using testing::allPoleFit;
 using testing::nodalGain;
 using testing::Phasor;
+using testing::relativeError;
 
 constexpr Extended kClose = 1e-14L;
-
-Extended relativeError(Extended got, Extended want) {
-    return std::fabs(got - want) / std::fabs(want);
-}
 
 struct FamilyCase {
     const char* name;

@@ -4,6 +4,7 @@
 
 #include <Eigen/Dense>
 
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <span>
@@ -15,6 +16,11 @@
 namespace tessaron::testing {
 
 using Phasor = std::complex<Extended>;
+
+// How far a stage's figure lies from the one asked for, relative to it.
+inline Extended relativeError(Extended got, Extended want) {
+    return std::fabs(got - want) / std::fabs(want);
+}
 
 // A stage's gain V(out) / V(in) at s, found from nothing but its circuit as
 // its StageShape describes it (parts, their nodes, the op-amp's pins) and the

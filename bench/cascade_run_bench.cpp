@@ -110,17 +110,8 @@ void BM_BareX87CascadeSweep(benchmark::State& state) {
                 hi = hi * sr + hr * si;
                 hr = nr;
             }
-            const long double g = x87::log10(x87::sqrt(hr * hr + hi * hi)) * 20;
-            long double angle;
-            if (hr > 0) {
-                angle = x87::atan2(hi / hr, 1);
-            } else {
-                const long double t = x87::atan2(hi / -hr, 1);
-                angle = hi >= 0 ? kPi - t : -kPi - t;
-            }
-            const long double ph = (angle * 180) / kPi;
-            gain[static_cast<std::size_t>(p)] = {static_cast<double>(f), static_cast<double>(g)};
-            phase[static_cast<std::size_t>(p)] = {static_cast<double>(f), static_cast<double>(ph)};
+            storeX87Point(f, hr, hi, gain[static_cast<std::size_t>(p)],
+                          phase[static_cast<std::size_t>(p)]);
         }
         benchmark::DoNotOptimize(gain.data());
         benchmark::DoNotOptimize(phase.data());

@@ -15,6 +15,23 @@
 
 namespace tessaron {
 
+// The plotted points of H = hr + j hi at f, gain in dB and phase in
+// degrees, by the same operations as the run's.
+inline void storeX87Point(long double f, long double hr, long double hi, PlotPoint& gain,
+                          PlotPoint& phase) {
+    const long double g = x87::log10(x87::sqrt(hr * hr + hi * hi)) * 20;
+    long double angle;
+    if (hr > 0) {
+        angle = x87::atan2(hi / hr, 1);
+    } else {
+        const long double t = x87::atan2(hi / -hr, 1);
+        angle = hi >= 0 ? kPi - t : -kPi - t;
+    }
+    const long double ph = (angle * 180) / kPi;
+    gain = {static_cast<double>(f), static_cast<double>(g)};
+    phase = {static_cast<double>(f), static_cast<double>(ph)};
+}
+
 inline void plainX87Sweep(benchmark::State& state) {
     // Four Chebyshev stages sized by "Fix Rx" at 1 kHz.
     const long double q[] = {0.67657L, 1.61068L, 3.46567L, 11.5308L};
@@ -51,17 +68,8 @@ inline void plainX87Sweep(benchmark::State& state) {
                     hr = nr;
                 }
             }
-            const long double g = x87::log10(x87::sqrt(hr * hr + hi * hi)) * 20;
-            long double angle;
-            if (hr > 0) {
-                angle = x87::atan2(hi / hr, 1);
-            } else {
-                const long double t = x87::atan2(hi / -hr, 1);
-                angle = hi >= 0 ? kPi - t : -kPi - t;
-            }
-            const long double ph = (angle * 180) / kPi;
-            gain[static_cast<std::size_t>(p)] = {static_cast<double>(f), static_cast<double>(g)};
-            phase[static_cast<std::size_t>(p)] = {static_cast<double>(f), static_cast<double>(ph)};
+            storeX87Point(f, hr, hi, gain[static_cast<std::size_t>(p)],
+                          phase[static_cast<std::size_t>(p)]);
         }
         benchmark::DoNotOptimize(gain.data());
         benchmark::DoNotOptimize(phase.data());

@@ -11,6 +11,7 @@
 #include "engine/all_pole_prototypes.h"
 #include "engine/number_text.h"
 #include "engine/zeroed_prototypes.h"
+#include "studies/text/printed_text.h"
 #include "studies/text/quantity_text.h"
 
 namespace tessaron {
@@ -21,6 +22,7 @@ using Texts = DesignPathTexts;
 template <class T>
 struct Choice {
     std::string_view name;
+    std::string_view caption;  // as the window offers it
     T value;
 };
 
@@ -33,47 +35,56 @@ constexpr std::array<std::string_view, N> namesOf(const std::array<Choice<T>, N>
     return names;
 }
 
+template <class T, std::size_t N>
+constexpr std::array<std::string_view, N> captionsOf(const std::array<Choice<T>, N>& choices) {
+    std::array<std::string_view, N> captions{};
+    for (std::size_t i = 0; i < N; ++i) {
+        captions[i] = choices[i].caption;
+    }
+    return captions;
+}
+
 enum class GainUnit { VoltsPerVolt, Decibels };
 
 constexpr std::array<Choice<ResponseFamily>, 7> kResponseFamilies{{
-    {"butterworth", ResponseFamily::Butterworth},
-    {"chebyshev", ResponseFamily::Chebyshev},
-    {"bessel", ResponseFamily::Bessel},
-    {"legendre", ResponseFamily::Legendre},
-    {"linkwitz-riley", ResponseFamily::LinkwitzRiley},
-    {"elliptic", ResponseFamily::Elliptic},
-    {"inverse-chebyshev", ResponseFamily::InverseChebyshev},
+    {"butterworth", "Butterworth", ResponseFamily::Butterworth},
+    {"chebyshev", "Chebyshev", ResponseFamily::Chebyshev},
+    {"bessel", "Bessel", ResponseFamily::Bessel},
+    {"legendre", "Legendre (optimum-L)", ResponseFamily::Legendre},
+    {"linkwitz-riley", "Linkwitz-Riley", ResponseFamily::LinkwitzRiley},
+    {"elliptic", "Elliptic (Cauer)", ResponseFamily::Elliptic},
+    {"inverse-chebyshev", "Inverse Chebyshev", ResponseFamily::InverseChebyshev},
 }};
 constexpr std::array<Choice<BesselNormalisation>, 3> kBesselNormalisations{{
-    {"magnitude", BesselNormalisation::Magnitude},
-    {"delay", BesselNormalisation::Delay},
-    {"phase", BesselNormalisation::Phase},
+    {"magnitude", "−3 dB at fc", BesselNormalisation::Magnitude},
+    {"delay", "delay 1/(2π fc) at DC", BesselNormalisation::Delay},
+    {"phase", "phase −n·45° at fc", BesselNormalisation::Phase},
 }};
 constexpr std::array<Choice<CutoffPoint>, 3> kCutoffPoints{{
-    {"minus-3-db", CutoffPoint::MinusThreeDb},
-    {"pass-band-edge", CutoffPoint::PassBandEdge},
-    {"stop-band-edge", CutoffPoint::StopBandEdge},
+    {"minus-3-db", "−3 dB", CutoffPoint::MinusThreeDb},
+    {"pass-band-edge", "the pass band's edge", CutoffPoint::PassBandEdge},
+    {"stop-band-edge", "the stop band's edge", CutoffPoint::StopBandEdge},
 }};
 constexpr std::array<Choice<GainUnit>, 2> kGainUnits{{
-    {"V/V", GainUnit::VoltsPerVolt},
-    {"dB", GainUnit::Decibels},
+    {"V/V", "V/V", GainUnit::VoltsPerVolt},
+    {"dB", "dB", GainUnit::Decibels},
 }};
 constexpr std::array<Choice<GainSplit>, 4> kGainSplits{{
-    {"equal", GainSplit::Equal},
-    {"all-in-first", GainSplit::AllInFirst},
-    {"all-in-last", GainSplit::AllInLast},
-    {"for-headroom", GainSplit::ForHeadroom},
+    {"equal", "equally", GainSplit::Equal},
+    {"all-in-first", "all in the first stage", GainSplit::AllInFirst},
+    {"all-in-last", "all in the last stage", GainSplit::AllInLast},
+    {"for-headroom", "for headroom", GainSplit::ForHeadroom},
 }};
 constexpr std::array<Choice<StageOrder>, 3> kStageOrders{{
-    {"rising-q", StageOrder::RisingQ},
-    {"falling-q", StageOrder::FallingQ},
-    {"as-typed", StageOrder::AsTyped},
+    {"rising-q", "rising Q", StageOrder::RisingQ},
+    {"falling-q", "falling Q", StageOrder::FallingQ},
+    {"as-typed", "as typed", StageOrder::AsTyped},
 }};
 constexpr std::array<Choice<FirstOrderPlace>, 2> kRealPolePlaces{{
-    {"first", FirstOrderPlace::First},
-    {"last", FirstOrderPlace::Last},
+    {"first", "first", FirstOrderPlace::First},
+    {"last", "last", FirstOrderPlace::Last},
 }};
-constexpr std::array<Choice<bool>, 2> kYesNo{{{"no", false}, {"yes", true}}};
+constexpr std::array<Choice<bool>, 2> kYesNo{{{"no", "no", false}, {"yes", "yes", true}}};
 
 constexpr auto kFamilyNames = namesOf(kResponseFamilies);
 constexpr auto kBesselNames = namesOf(kBesselNormalisations);
@@ -83,25 +94,43 @@ constexpr auto kGainSplitNames = namesOf(kGainSplits);
 constexpr auto kStageOrderNames = namesOf(kStageOrders);
 constexpr auto kRealPoleNames = namesOf(kRealPolePlaces);
 constexpr auto kYesNoNames = namesOf(kYesNo);
+constexpr auto kFamilyCaptions = captionsOf(kResponseFamilies);
+constexpr auto kBesselCaptions = captionsOf(kBesselNormalisations);
+constexpr auto kCutoffCaptions = captionsOf(kCutoffPoints);
+constexpr auto kGainUnitCaptions = captionsOf(kGainUnits);
+constexpr auto kGainSplitCaptions = captionsOf(kGainSplits);
+constexpr auto kStageOrderCaptions = captionsOf(kStageOrders);
+constexpr auto kRealPoleCaptions = captionsOf(kRealPolePlaces);
+constexpr auto kYesNoCaptions = captionsOf(kYesNo);
 
 constexpr std::array<DesignPathEntry, 13> kFields{{
-    {{"family", "Response", "", "", "butterworth", &Texts::family}, kFamilyNames},
-    {{"order", "Order", "", "1 to 12", "4", &Texts::order}, {}},
-    {{"ripple-db", "Pass-band ripple Ap", "dB", "0.001 to 3 dB", "0.5", &Texts::rippleDb}, {}},
+    {{"family", "Response", "", "", "butterworth", &Texts::family}, kFamilyNames, kFamilyCaptions},
+    {{"order", "Order", "", "1 to 12", "4", &Texts::order}, {}, {}},
+    {{"ripple-db", "Pass-band ripple Ap", "dB", "0.001 to 3 dB", "0.5", &Texts::rippleDb}, {}, {}},
     {{"stop-attenuation-db", "Stop-band attenuation As", "dB", "dB", "60",
       &Texts::stopAttenuationDb},
+     {},
      {}},
     {{"bessel-normalisation", "Bessel normalised for", "", "", "magnitude",
       &Texts::besselNormalisation},
-     kBesselNames},
-    {{"cutoff", "fc lies at", "", "", "minus-3-db", &Texts::cutoff}, kCutoffNames},
-    {{"gain", "Pass-band gain G", "", "1, 10, 20 dB", "1", &Texts::gain}, {}},
-    {{"gain-unit", "Gain in", "", "", "V/V", &Texts::gainUnit}, kGainUnitNames},
-    {{"gain-split", "Gain split", "", "", "for-headroom", &Texts::gainSplit}, kGainSplitNames},
-    {{"stage-order", "Stage order", "", "", "rising-q", &Texts::stageOrder}, kStageOrderNames},
-    {{"typed-order", "Typed stage order", "", "3 1 2", "", &Texts::typedOrder}, {}},
-    {{"real-pole", "Real pole", "", "", "first", &Texts::realPole}, kRealPoleNames},
-    {{"fewest-op-amps", "Fewest op-amps", "", "", "no", &Texts::fewestOpAmps}, kYesNoNames},
+     kBesselNames,
+     kBesselCaptions},
+    {{"cutoff", "fc lies at", "", "", "minus-3-db", &Texts::cutoff}, kCutoffNames, kCutoffCaptions},
+    {{"gain", "Pass-band gain G", "", "1, 10, 20 dB", "1", &Texts::gain}, {}, {}},
+    {{"gain-unit", "Gain in", "", "", "V/V", &Texts::gainUnit}, kGainUnitNames, kGainUnitCaptions},
+    {{"gain-split", "Gain split", "", "", "for-headroom", &Texts::gainSplit},
+     kGainSplitNames,
+     kGainSplitCaptions},
+    {{"stage-order", "Stage order", "", "", "rising-q", &Texts::stageOrder},
+     kStageOrderNames,
+     kStageOrderCaptions},
+    {{"typed-order", "Typed stage order", "", "3 1 2", "", &Texts::typedOrder}, {}, {}},
+    {{"real-pole", "Real pole", "", "", "first", &Texts::realPole},
+     kRealPoleNames,
+     kRealPoleCaptions},
+    {{"fewest-op-amps", "Fewest op-amps", "", "", "no", &Texts::fewestOpAmps},
+     kYesNoNames,
+     kYesNoCaptions},
 }};
 
 const DesignPathEntry& entryWithKey(std::string_view key) {
@@ -228,6 +257,65 @@ bool readsRipple(ResponseFamily family, CutoffPoint cutoff) {
 
 std::span<const DesignPathEntry> designPathFields() {
     return kFields;
+}
+
+bool fieldCounts(const DesignPathTexts& texts, std::string_view key) {
+    const auto family =
+        std::ranges::find(kResponseFamilies, texts.family, &Choice<ResponseFamily>::name);
+    const auto cutoff = std::ranges::find(kCutoffPoints, texts.cutoff, &Choice<CutoffPoint>::name);
+    if (family == kResponseFamilies.end() || cutoff == kCutoffPoints.end()) {
+        return true;
+    }
+    if (key == "ripple-db") {
+        return readsRipple(family->value, cutoff->value);
+    }
+    if (key == "stop-attenuation-db") {
+        return hasZeros(family->value);
+    }
+    if (key == "bessel-normalisation") {
+        return family->value == ResponseFamily::Bessel;
+    }
+    if (key == "typed-order") {
+        return texts.stageOrder == "as-typed";
+    }
+    return true;
+}
+
+template <class T, std::size_t N>
+std::string nameOf(const std::array<Choice<T>, N>& choices, T value) {
+    return std::string(std::ranges::find(choices, value, &Choice<T>::value)->name);
+}
+
+// The shortest text that reads back as the figure, with the separator.
+std::string figureText(Extended figure, std::string_view separator) {
+    std::string text = writtenNumber(static_cast<double>(figure), std::chars_format::general);
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, separator);
+    }
+    return text;
+}
+
+DesignPathTexts pathTextsFor(const PrototypeRequest& prototype, DesignPathTexts base,
+                             std::string_view decimalSeparator) {
+    base.family = nameOf(kResponseFamilies, prototype.family);
+    base.order = std::to_string(prototype.order);
+    base.besselNormalisation = nameOf(kBesselNormalisations, prototype.bessel);
+    base.cutoff = nameOf(kCutoffPoints, prototype.cutoff);
+    if (readsRipple(prototype.family, prototype.cutoff)) {
+        base.rippleDb = figureText(prototype.passRippleDb, decimalSeparator);
+    }
+    if (hasZeros(prototype.family)) {
+        base.stopAttenuationDb = figureText(prototype.stopAttenuationDb, decimalSeparator);
+    }
+    return base;
+}
+
+std::string_view captionOf(ResponseFamily family) {
+    return std::ranges::find(kResponseFamilies, family, &Choice<ResponseFamily>::value)->caption;
+}
+
+std::string_view captionOf(CutoffPoint cutoff) {
+    return std::ranges::find(kCutoffPoints, cutoff, &Choice<CutoffPoint>::value)->caption;
 }
 
 DesignPathTexts initialDesignPath() {

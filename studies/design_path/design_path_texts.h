@@ -39,13 +39,33 @@ struct DesignPathTexts {
 // Each field of the design path once, in the order its window shows them:
 // its key (in files, and the field its problems name), label, unit, example
 // and first text, and for a choice the names it takes, the first text among
-// them. Its reading is readDesignPath's: the fields' bounds depend on each
-// other.
+// them, with the words the window offers each in. Its reading is readDesignPath's: the fields'
+// bounds depend on each other.
 struct DesignPathEntry {
     TextField<DesignPathTexts> field;
-    std::span<const std::string_view> choices;  // empty for a typed field
+    std::span<const std::string_view> choices;   // empty for a typed field
+    std::span<const std::string_view> captions;  // each choice's, as the window offers it
 };
 std::span<const DesignPathEntry> designPathFields();
+
+// Whether the field counts in the design the texts ask for: the ripple where
+// the family reads it (as readDesignPath does), As for the families with
+// zeros, the normalisation for Bessel, the typed order where the stages go as
+// typed; every other field, and every field while the family or the cutoff
+// does not read, always.
+bool fieldCounts(const DesignPathTexts& texts, std::string_view key);
+
+// `base` with the family, order, ripple, As, Bessel normalisation and cutoff
+// point of `prototype`: the texts that ask for it, as "Use" of a design found
+// for requirements writes them. Figures are written to every digit they
+// have, with `decimalSeparator`; a ripple or As the family does not read is
+// left as it was.
+DesignPathTexts pathTextsFor(const PrototypeRequest& prototype, DesignPathTexts base,
+                             std::string_view decimalSeparator);
+
+// The words the window offers a family and a cutoff point in.
+std::string_view captionOf(ResponseFamily family);
+std::string_view captionOf(CutoffPoint cutoff);
 
 // What the design path starts with: a fourth-order Butterworth of unit gain,
 // split for headroom, in rising Q, an odd order's real pole first.

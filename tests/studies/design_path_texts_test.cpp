@@ -296,7 +296,8 @@ TEST(DesignPathTexts, GoodTextsGiveTheCascadeAskedFor) {
     }
 }
 
-// Each choice's first text is among its names, and every key is its own.
+// Each choice's first text is among its names, each name has words of its
+// own to be offered in, and every key is its own.
 TEST(DesignPathTexts, FirstTextsAreAmongTheChoicesAndKeysAreUnique) {
     std::vector<std::string_view> keys;
     for (const DesignPathEntry& entry : designPathFields()) {
@@ -304,10 +305,95 @@ TEST(DesignPathTexts, FirstTextsAreAmongTheChoicesAndKeysAreUnique) {
             EXPECT_NE(std::ranges::find(entry.choices, entry.field.initial), entry.choices.end())
                 << entry.field.key;
         }
+        ASSERT_EQ(entry.captions.size(), entry.choices.size()) << entry.field.key;
+        for (const std::string_view caption : entry.captions) {
+            EXPECT_FALSE(caption.empty()) << entry.field.key;
+            EXPECT_EQ(std::ranges::count(entry.captions, caption), 1) << caption;
+        }
         EXPECT_EQ(std::ranges::count(keys, entry.field.key), 0) << entry.field.key;
         keys.push_back(entry.field.key);
     }
     EXPECT_EQ(keys.size(), 13u);
+}
+
+// A field counts only where the family and choices read it, as
+// readDesignPath does: a figure that does not count is never refused.
+TEST(DesignPathTexts, FieldsCountWhereTheFamilyReadsThem) {
+    const std::vector<std::string> keys{"ripple-db", "stop-attenuation-db", "bessel-normalisation",
+                                        "typed-order"};
+    const struct {
+        std::vector<Change> changes;
+        std::vector<bool> counts;  // as keys
+    } cases[] = {
+        {{}, {false, false, false, false}},
+        {{{&Texts::family, "chebyshev"}}, {true, false, false, false}},
+        {{{&Texts::family, "bessel"},
+          {&Texts::stageOrder, "as-typed"},
+          {&Texts::typedOrder, "2 1"}},
+         {false, false, true, true}},
+        {{{&Texts::family, "elliptic"}}, {true, true, false, false}},
+        {{{&Texts::family, "inverse-chebyshev"}}, {false, true, false, false}},
+        {{{&Texts::family, "inverse-chebyshev"}, {&Texts::cutoff, "pass-band-edge"}},
+         {true, true, false, false}},
+        {{{&Texts::family, "no such"}}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        const Texts texts = changed(c.changes);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_EQ(fieldCounts(texts, keys[k]), c.counts[k]) << texts.family << " " << keys[k];
+            const auto& entry = *std::ranges::find(designPathFields(), keys[k],
+                                                   [](const auto& e) { return e.field.key; });
+            // A choice comes from its box or a file, and is always read.
+            if (!c.counts[k] && entry.choices.empty()) {
+                Texts unreadable = texts;
+                unreadable.*entry.field.text = "nonsense";
+                const auto read = readDesignPath(unreadable, kSallenKey, ".");
+                EXPECT_TRUE(std::holds_alternative<CascadeRequest>(read)) << keys[k];
+            }
+        }
+        EXPECT_TRUE(fieldCounts(texts, "gain"));
+    }
+}
+
+// The texts written for a prototype read back as that prototype, with either
+// separator, and leave every other field as it was.
+TEST(DesignPathTexts, TextsWrittenForAPrototypeReadBackAsIt) {
+    using F = ResponseFamily;
+    const PrototypeRequest prototypes[] = {
+        {F::Butterworth, 1},
+        {F::Chebyshev, 7, 0.123456789012345L, 60, BesselNormalisation::Magnitude,
+         CutoffPoint::PassBandEdge},
+        {F::Bessel, 5, 0.5L, 60, BesselNormalisation::Delay},
+        {F::Legendre, 12},
+        {F::LinkwitzRiley, 6},
+        {F::Elliptic, 5, 0.1L, 61.25L, BesselNormalisation::Magnitude, CutoffPoint::PassBandEdge},
+        {F::InverseChebyshev, 9, 0.5L, 48.5L, BesselNormalisation::Magnitude,
+         CutoffPoint::StopBandEdge},
+    };
+    Texts base = changed({{&Texts::gain, "3"}, {&Texts::rippleDb, "2"}});
+    for (const char* separator : {".", ","}) {
+        for (const PrototypeRequest& p : prototypes) {
+            const Texts texts = pathTextsFor(p, base, separator);
+            const auto read = readDesignPath(texts, kSallenKey, separator);
+            ASSERT_TRUE(std::holds_alternative<CascadeRequest>(read)) << texts.family;
+            const PrototypeRequest& back = std::get<CascadeRequest>(read).prototype;
+            EXPECT_EQ(back.family, p.family);
+            EXPECT_EQ(back.order, p.order);
+            EXPECT_EQ(back.cutoff, p.cutoff);
+            EXPECT_EQ(back.bessel, p.bessel);
+            if (p.family == F::Chebyshev || p.family == F::Elliptic) {
+                EXPECT_EQ(static_cast<double>(back.passRippleDb),
+                          static_cast<double>(p.passRippleDb));
+            } else {
+                EXPECT_EQ(texts.rippleDb, base.rippleDb);
+            }
+            if (p.family == F::Elliptic || p.family == F::InverseChebyshev) {
+                EXPECT_EQ(static_cast<double>(back.stopAttenuationDb),
+                          static_cast<double>(p.stopAttenuationDb));
+            }
+            EXPECT_EQ(texts.gain, "3");
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/design_path/design_path_study.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <variant>
+
+#include "analysis/plot_series.h"
+#include "analysis/report_sink.h"
+#include "engine/cascade_run.h"
+#include "engine/number_text.h"
+#include "mathlib/math_lib.h"
+#include "studies/text/printed_text.h"
+
+namespace tessaron {
+namespace {
+
+// The name a design-path cascade goes by in its netlists.
+constexpr std::string_view kPathName = "design path";
+
+struct KeptLines : ReportSink {
+    std::vector<std::string>& lines;
+    explicit KeptLines(std::vector<std::string>& kept) : lines(kept) {}
+    void doAppendLine(std::string_view line) override { lines.emplace_back(line); }
+};
+
+struct KeptPoints : PlotSeries {
+    std::vector<PlotPoint> points;
+    void doClear() override { points.clear(); }
+    void doSetPoints(std::vector<PlotPoint> p) override { points = std::move(p); }
+};
+
+// The component's functions without its hold on the control word: the
+// thread's word is the program's, loaded when it started.
+struct BorrowedMath {
+    BorrowedMath() : math(nullptr) {
+        math.InitializeFPU = false;
+        math.FinishLoading();
+    }
+    TMathLib math;
+};
+
+// fc and the part the method fixes, read from the tab's fields as its own
+// reader reads them, in its words, each about "fc" or "given".
+struct TabFigures {
+    std::optional<Extended> fc;
+    std::optional<Extended> given;
+};
+
+TabFigures readTabFigures(TopologyKind tab, int method, const FieldTexts& fields,
+                          std::string_view separator, std::vector<Finding>& problems) {
+    TabFigures read;
+    read.fc = parseNumber(fields.fc, separator);
+    if (!read.fc) {
+        problems.push_back(errorAbout("fc", "Cannot convert fc."));
+    }
+    const auto& [first, second] = stageFieldsOf(tab);
+    const bool fixesFirst = method == 1;
+    read.given = parseNumber(fixesFirst ? fields.first[0] : fields.second[0], separator);
+    if (!read.given) {
+        problems.push_back(errorAbout(
+            "given", std::string(fixesFirst ? first.conversionMessage : second.conversionMessage)));
+    }
+    return read;
+}
+
+// The part the tab's method fixes, as its fields name it, and its unit.
+struct FixedPart {
+    std::string_view name;
+    std::string_view unit;
+};
+
+FixedPart fixedPart(TopologyKind tab, int method) {
+    if (tab == kindOf<Passive>) {
+        return method == 1 ? FixedPart{"L", "H"} : FixedPart{"C", "F"};
+    }
+    return method == 1 ? FixedPart{"Rx", "Ω"} : FixedPart{"C2", "F"};
+}
+
+std::string tabFiguresText(TopologyKind tab, int method, const FieldTexts& fields) {
+    const FixedPart part = fixedPart(tab, method);
+    return "From the tab: fc = " + fields.fc + " Hz; " + std::string(part.name) + " = " +
+           (method == 1 ? fields.first[0] : fields.second[0]) + " " + std::string(part.unit) +
+           " fixed in every stage.";
+}
+
+// A refusal beside its field where it names one; else the study's failure.
+void sayRefusal(DesignPathStudy& study, const Finding& refusal) {
+    if (refusal.field.empty()) {
+        study.failure = refusal.message;
+    } else {
+        study.problems.push_back(refusal);
+    }
+}
+
+// A figure the stage has, to six significant digits; blank for none.
+std::string cell(double figure, std::string_view separator) {
+    return figure == 0 ? std::string() : printed(separator, "%.6g", figure);
+}
+
+PathStageRow rowOf(const SizedStage& stage, std::string_view separator) {
+    const SizedStageFigures& f = stage.figures;
+    PathStageRow row;
+    row.poleHz = static_cast<double>(f.poleFrequency);
+    row.naturalHz = static_cast<double>(f.naturalFrequency);
+    row.quality = static_cast<double>(f.quality);
+    row.zeroHz = static_cast<double>(f.zeroFrequency);
+    row.dcGain = static_cast<double>(f.dcGain);
+    row.cells = {std::string(stage.shape.name),  cell(row.poleHz, separator),
+                 cell(row.naturalHz, separator), cell(row.quality, separator),
+                 cell(row.zeroHz, separator),    printed(separator, "%.6g", row.dcGain)};
+    return row;
+}
+
+PathCircuit circuitOf(std::span<const SizedStage> stages, Extended fc) {
+    PathCircuit circuit{{kPathName, {}}, {}, static_cast<double>(fc)};
+    for (const SizedStage& stage : stages) {
+        circuit.shape.stages.push_back(stage.shape);
+        for (const Extended value : stage.values) {
+            circuit.values.push_back(static_cast<double>(value));
+        }
+    }
+    return circuit;
+}
+
+void keepSweep(DesignPathStudy& study, const KeptPoints& gain, const KeptPoints& phase) {
+    for (std::size_t i = 0; i < gain.points.size() && i < phase.points.size(); ++i) {
+        study.frequencies.push_back(gain.points[i].x);
+        study.gainDb.push_back(gain.points[i].y);
+        study.phaseDegrees.push_back(phase.points[i].y);
+    }
+}
+
+}  // namespace
+
+DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
+                                const FieldTexts& tabFields, std::string_view decimalSeparator) {
+    DesignPathStudy study;
+    study.tabFigures = tabFiguresText(tab, method, tabFields);
+    const auto request = readDesignPath(texts, tab, decimalSeparator);
+    if (const auto* problems = std::get_if<std::vector<Finding>>(&request)) {
+        study.problems = *problems;
+    }
+    const TabFigures figures =
+        readTabFigures(tab, method, tabFields, decimalSeparator, study.problems);
+    if (!study.problems.empty()) {
+        return study;
+    }
+
+    const auto plan = cascadePlan(std::get<CascadeRequest>(request));
+    if (const auto* refusal = std::get_if<Finding>(&plan)) {
+        sayRefusal(study, *refusal);
+        return study;
+    }
+    const CascadePlan& planned = std::get<CascadePlan>(plan);
+    const auto sized = sizeCascade(tab, planned, method, *figures.fc, *figures.given);
+    if (const auto* refusal = std::get_if<Finding>(&sized)) {
+        sayRefusal(study, *refusal);
+        return study;
+    }
+    const auto& stages = std::get<std::vector<SizedStage>>(sized);
+    try {
+        static thread_local BorrowedMath borrowed;
+        KeptPoints gain;
+        KeptPoints phase;
+        sweepSizedCascade(borrowed.math, *figures.fc, stages, {gain, phase});
+        KeptLines report(study.report);
+        appendCascadeReport(report, tab, std::get<CascadeRequest>(request), *figures.fc, stages,
+                            decimalSeparator);
+        keepSweep(study, gain, phase);
+    } catch (const std::exception& fault) {
+        study.report.clear();
+        study.failure = std::string("The design's response could not be computed: ") + fault.what();
+        return study;
+    }
+    study.notes = planned.notes;
+    for (const SizedStage& stage : stages) {
+        study.stages.push_back(rowOf(stage, decimalSeparator));
+        if (stage.figures.zeroFrequency > 0) {
+            study.zeroFrequencies.push_back(static_cast<double>(stage.figures.zeroFrequency));
+        }
+    }
+    std::ranges::sort(study.zeroFrequencies);
+    study.circuit = circuitOf(stages, *figures.fc);
+    return study;
+}
+
+}  // namespace tessaron

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/finding.h"
+#include "engine/request_reader.h"
+#include "engine/topologies.h"
+#include "studies/circuit/cascade_circuit.h"
+#include "studies/design_path/design_path_texts.h"
+
+namespace tessaron {
+
+// A design-path design as sized, in double: the circuit of its stages and
+// their parts' values in that circuit's order, for the studies of a cascade
+// (netlists, noise, levels).
+struct PathCircuit {
+    CascadeShape shape;
+    std::vector<double> values;
+    double fc = 0;
+};
+
+// One stage as the window lists it, in signal order: its figures, and the
+// table's cells of them (blank where the stage has no such figure).
+struct PathStageRow {
+    double poleHz = 0;                 // the real pole's frequency; 0 for none
+    double naturalHz = 0;              // the pair's fn; 0 for none
+    double quality = 0;                // the pair's Q; 0 for none
+    double zeroHz = 0;                 // the notch's fz; 0 for none
+    double dcGain = 1;                 // negative where the stage inverts
+    std::array<std::string, 6> cells;  // as kPathStageColumns
+};
+inline constexpr std::array<std::string_view, 6> kPathStageColumns{
+    "Stage", "fp (Hz)", "fn (Hz)", "Q", "fz (Hz)", "Gain (V/V)"};
+
+// Everything the design path's window shows for a tab, from one call.
+struct DesignPathStudy {
+    // What does not read, each about its key in designPathFields(), or about
+    // the tab's own "fc", "given" (the field its method fixes) or "method".
+    std::vector<Finding> problems;
+    // What the design takes from the tab: "fc = 1000 Hz; Rx = 10k fixed in every stage".
+    std::string tabFigures;
+    // Why no design was made of texts that read: what the plan or the sizing
+    // refuses, or a fault of the run; else empty.
+    std::string failure;
+    // What the plan says of a design it made (the least worst headroom).
+    std::vector<Finding> notes;
+    // The report, line by line, as a tab's memo would have it.
+    std::vector<std::string> report;
+    std::vector<PathStageRow> stages;
+    // The 10,000 frequencies a tab plots for fc, with the gain (dB) and the
+    // phase (degrees) at each; empty where there is no design.
+    std::vector<double> frequencies;
+    std::vector<double> gainDb;
+    std::vector<double> phaseDegrees;
+    // Where the gain has a zero (Hz), lowest first: the notches to mark.
+    std::vector<double> zeroFrequencies;
+    std::optional<PathCircuit> circuit;
+
+    bool designed() const { return circuit.has_value(); }
+};
+
+// The tab's design-path texts read, planned, sized with the tab's `method`
+// and its fields (fc, and the first stage page's field the method fixes, for
+// every stage, as the tab's reader reads them), reported and swept in the
+// exact path. Figures are read and written with `decimalSeparator`.
+DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
+                                const FieldTexts& tabFields, std::string_view decimalSeparator);
+
+}  // namespace tessaron

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/design_path/design_path_study.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tessaron {
+namespace {
+
+using Texts = DesignPathTexts;
+using Change = std::pair<std::string Texts::*, std::string>;
+
+constexpr TopologyKind kMfb = kindOf<MultipleFeedback>;
+constexpr TopologyKind kSallenKey = kindOf<SallenKey>;
+constexpr TopologyKind kPassive = kindOf<Passive>;
+
+Texts changed(const std::vector<Change>& changes) {
+    Texts texts = initialDesignPath();
+    for (const auto& [member, text] : changes) {
+        texts.*member = text;
+    }
+    return texts;
+}
+
+FieldTexts tabFields(std::string fc, std::string first, std::string second) {
+    FieldTexts fields;
+    fields.fc = std::move(fc);
+    fields.first[0] = std::move(first);
+    fields.second[0] = std::move(second);
+    return fields;
+}
+
+std::set<std::string> keysOf(const std::vector<Finding>& findings) {
+    std::set<std::string> keys;
+    for (const Finding& f : findings) {
+        keys.insert(f.field);
+    }
+    return keys;
+}
+
+TEST(DesignPathStudy, SaysBesideEachFieldWhatKeepsTheDesignFromBeingMade) {
+    const FieldTexts good = tabFields("1000", "10000", "1e-8");
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        int method;
+        FieldTexts fields;
+        std::set<std::string> keys;
+        const char* words;  // within the first problem's message
+    } cases[] = {
+        {"the path's and the tab's fields at once",
+         changed({{&Texts::order, "0"}}),
+         kSallenKey,
+         1,
+         tabFields("1 kHz?", "10000", "1e-8"),
+         {"order", "fc"},
+         "from 1 to 12"},
+        {"the fixed resistance",
+         initialDesignPath(),
+         kMfb,
+         1,
+         tabFields("1000", "ten", "1e-8"),
+         {"given"},
+         "Cannot convert RX."},
+        {"the fixed capacitance",
+         initialDesignPath(),
+         kSallenKey,
+         2,
+         tabFields("1000", "10000", "C"),
+         {"given"},
+         "Cannot convert C2."},
+        {"fc of 0",
+         initialDesignPath(),
+         kSallenKey,
+         1,
+         tabFields("0", "10000", "1e-8"),
+         {"fc"},
+         "above 0 Hz"},
+        {"zeros on the multiple-feedback tab",
+         changed({{&Texts::family, "elliptic"}}),
+         kMfb,
+         1,
+         good,
+         {"family"},
+         "invert"},
+        {"an inductor fixed in an R-C section",
+         changed({{&Texts::order, "3"}}),
+         kPassive,
+         1,
+         good,
+         {"method"},
+         "Fix C"},
+        {"gain from a passive tab",
+         changed({{&Texts::gain, "2"}}),
+         kPassive,
+         2,
+         good,
+         {"gain"},
+         "gain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, c.tab, c.method, c.fields, ".");
+        EXPECT_EQ(keysOf(study.problems), c.keys);
+        ASSERT_FALSE(study.problems.empty());
+        EXPECT_NE(study.problems.front().message.find(c.words), std::string::npos)
+            << study.problems.front().message;
+        EXPECT_FALSE(study.designed());
+        EXPECT_TRUE(study.report.empty());
+        EXPECT_TRUE(study.frequencies.empty());
+    }
+}
+
+TEST(DesignPathStudy, GivesTheSizedCascadeItsReportCurvesAndCircuit) {
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        FieldTexts fields;
+        const char* separator;
+        std::size_t stages;
+        double gain;  // V/V at DC, signed
+    } cases[] = {
+        {"Chebyshev order 5 with gain on the Sallen-Key tab",
+         changed({{&Texts::family, "chebyshev"},
+                  {&Texts::rippleDb, "0.1"},
+                  {&Texts::order, "5"},
+                  {&Texts::gain, "10"}}),
+         kSallenKey, tabFields("1000", "10000", "1e-8"), ".", 3, 10},
+        {"the same inverted on the multiple-feedback tab, a comma for the point",
+         changed({{&Texts::family, "chebyshev"},
+                  {&Texts::rippleDb, "0,1"},
+                  {&Texts::order, "5"},
+                  {&Texts::gain, "20"},
+                  {&Texts::gainUnit, "dB"}}),
+         kMfb, tabFields("1000,5", "10000", "1e-8"), ",", 3, -10},
+        {"Butterworth order 3 of passive sections", changed({{&Texts::order, "3"}}), kPassive,
+         tabFields("1000", "0.01", "1e-7"), ".", 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, c.tab, 2, c.fields, c.separator);
+        ASSERT_TRUE(study.designed()) << study.failure;
+        EXPECT_TRUE(study.problems.empty());
+        EXPECT_EQ(study.stages.size(), c.stages);
+        EXPECT_EQ(study.circuit->shape.stages.size(), c.stages);
+        EXPECT_EQ(study.circuit->values.size(), study.circuit->shape.partCount());
+        const double product =
+            std::accumulate(study.stages.begin(), study.stages.end(), 1.0,
+                            [](double p, const PathStageRow& row) { return p * row.dcGain; });
+        EXPECT_NEAR(product, c.gain, 1e-12 * std::abs(c.gain));
+        // The report has the header and a block per stage; the curves the
+        // tab's points, starting flat at the pass band's gain.
+        EXPECT_GT(study.report.size(), 2 * c.stages);
+        ASSERT_EQ(study.frequencies.size(), 10000U);
+        ASSERT_EQ(study.gainDb.size(), 10000U);
+        ASSERT_EQ(study.phaseDegrees.size(), 10000U);
+        EXPECT_TRUE(std::ranges::is_sorted(study.frequencies));
+        EXPECT_NEAR(study.gainDb.front(), 20 * std::log10(std::abs(c.gain)), 1e-3);
+        EXPECT_TRUE(study.zeroFrequencies.empty());
+    }
+}
+
+TEST(DesignPathStudy, MarksAnEllipticDesignsZerosWhereItsGainFalls) {
+    const Texts texts = changed({{&Texts::family, "elliptic"},
+                                 {&Texts::order, "5"},
+                                 {&Texts::rippleDb, "0.1"},
+                                 {&Texts::stopAttenuationDb, "60"}});
+    const DesignPathStudy study =
+        studyDesignPath(texts, kSallenKey, 1, tabFields("1000", "10000", "1e-8"), ".");
+    ASSERT_TRUE(study.designed()) << study.failure;
+    ASSERT_EQ(study.zeroFrequencies.size(), 2U);
+    // The published zeros, 2.13626 and 3.33021 at a ripple edge of 1, keep
+    // their ratio wherever fc lies.
+    EXPECT_NEAR(study.zeroFrequencies[1] / study.zeroFrequencies[0], 3.33021 / 2.13626, 1e-5);
+    for (const double zero : study.zeroFrequencies) {
+        const auto nearest = std::ranges::min_element(
+            study.frequencies, std::less{}, [&](double f) { return std::abs(std::log(f / zero)); });
+        const auto at = static_cast<std::size_t>(nearest - study.frequencies.begin());
+        EXPECT_LT(study.gainDb[at], -60.0) << "at " << zero << " Hz";
+    }
+}
+
+}  // namespace
+}  // namespace tessaron

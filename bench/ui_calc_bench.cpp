@@ -5,7 +5,8 @@
 // open beside it; a GBW typed into the Build window with a real op-amp; one
 // keystroke in a Requirements window; the Noise and Levels window following a
 // "Calc"; a design file of three order-8 tabs
-// opened; an edit (a GBW typed, a series changed, a part picked, a "Calc")
+// opened; an edit (a GBW typed, a series changed, a part picked, a "Calc",
+// the design path's order typed)
 // with every companion window open until every window is painted anew; the
 // bare x87 sweep of the design run's
 // benchmark is measured in the same run as the yardstick.
@@ -34,6 +35,7 @@
 #include "tests/ui/support/test_settings.h"
 #include "ui/build_window/build_window.h"
 #include "ui/charts/chart_style.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
@@ -217,11 +219,12 @@ void designOpened(benchmark::State& state) {
 }
 
 // An edit with every companion window of an order-8 design's tab open
-// (Build, with a real op-amp, Response, Requirements, Noise and Levels),
+// (Build, with a real op-amp, Response, Requirements, Noise and Levels, and
+// the Design Path with a Chebyshev design of order 12 and gain 10),
 // from the edit until every open window has followed it and is painted
 // anew. The Build window's band, which runs on other threads afterwards,
 // has one trial, so that it does not share the cores with what is timed.
-enum class Edit { GbwTyped, SeriesChanged, PartPicked, Calc };
+enum class Edit { GbwTyped, SeriesChanged, PartPicked, Calc, PathOrderTyped };
 
 void everyWindowFollows(benchmark::State& state, Edit edit) {
     const auto topology = tessaron::kindOf<tessaron::MultipleFeedback>;
@@ -244,6 +247,13 @@ void everyWindowFollows(benchmark::State& state, Edit edit) {
     build.findChild<QRadioButton*>("AsBuilt")->click();
     companions.showResponse(topology);
     companions.showRequirements(topology);
+    tessaron::DesignPathWindow& path = companions.showDesignPath(topology);
+    QComboBox& family = *path.box("family");
+    family.setCurrentIndex(family.findData(QStringLiteral("chebyshev")));
+    Q_EMIT family.activated(family.currentIndex());
+    QLineEdit& order = *path.line("order");
+    order.setText("12");
+    path.line("gain")->setText("10");
     auto* gbw = build.findChild<QLineEdit*>("gbw");
     auto* series = build.findChild<QComboBox*>("ResistorSeries");
     const int seriesShown[] = {series->findText("E24"), series->findText("E96")};
@@ -268,6 +278,9 @@ void everyWindowFollows(benchmark::State& state, Edit edit) {
                 break;
             case Edit::Calc:
                 calc->click();
+                break;
+            case Edit::PathOrderTyped:
+                order.setText(other != 0 ? "11" : "12");
                 break;
         }
         // The windows that follow on the next turn of the event loop.
@@ -374,6 +387,9 @@ BENCHMARK_CAPTURE(everyWindowFollows, PartPicked, Edit::PartPicked)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(everyWindowFollows, Calc, Edit::Calc)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(everyWindowFollows, PathOrderTyped, Edit::PathOrderTyped)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

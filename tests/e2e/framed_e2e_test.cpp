@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "tests/e2e/window_e2e.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/noise_levels/noise_levels_window.h"
 #include "ui/opamp_part/part_group.h"
 #include "ui/requirements/requirements_window.h"
@@ -47,6 +48,7 @@ TEST_P(FramedE2e, EveryCompanionsFrameStaysWithinTheScreen) {
         [&]() -> QWidget& { return companions.showResponse(topology); },
         [&]() -> QWidget& { return companions.showRequirements(topology); },
         [&]() -> QWidget& { return companions.showBench(topology); },
+        [&]() -> QWidget& { return companions.showDesignPath(topology); },
     };
     for (const auto& show : shows) {
         expectFramedWithinScreen(show());
@@ -82,6 +84,8 @@ TEST_P(FramedE2e, CompanionKeysActFromTheBuildWindow) {
         {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_R,
          [&] { return window_->companions().requirements(topology); }},
         {Qt::ControlModifier, Qt::Key_R, [&] { return window_->companions().response(topology); }},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D,
+         [&] { return window_->companions().designPath(topology); }},
     };
     for (const auto& pressed : keys) {
         build.activateWindow();

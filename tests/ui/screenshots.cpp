@@ -31,6 +31,7 @@
 #include "mathlib/fp_guard.h"
 #include "tests/ui/support/test_settings.h"
 #include "ui/build_window/build_window.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/main_window/companion_windows.h"
 #include "ui/main_window/form_main.h"
 #include "ui/main_window/form_tabs.h"
@@ -198,6 +199,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     requirements.hide();
+
+    // The same tab's design path: an elliptic anti-aliasing filter of order
+    // 5, 0.1 dB and 60 dB, its zeros marked; then an order that does not read.
+    tessaron::DesignPathWindow& path = window.companions().showDesignPath(compared);
+    const auto choose = [&path](std::string_view key, const char* name) {
+        QComboBox& box = *path.box(key);
+        const int index = box.findData(QString::fromLatin1(name));
+        box.setCurrentIndex(index);
+        Q_EMIT box.activated(index);
+    };
+    choose("family", "elliptic");
+    choose("cutoff", "pass-band-edge");
+    path.line("order")->setText("5");
+    path.line("ripple-db")->setText("0.1");
+    path.line("gain")->setText("2");
+    if (!QTest::qWaitForWindowExposed(&path) || !save(path, output, "design_path")) {
+        return 1;
+    }
+    path.line("order")->setText("13");
+    if (!save(path, output, "design_path_problem")) {
+        return 1;
+    }
+    path.line("order")->setText("5");
+    path.hide();
 
     // Its Noise and Levels window after the order-8 design, with a starter
     // part on ±15 V picked, its outputs 1.5 V from the rails and 12 V peak

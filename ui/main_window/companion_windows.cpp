@@ -13,6 +13,7 @@
 #include "ui/build_window/build_netlist.h"
 #include "ui/build_window/build_window.h"
 #include "ui/charts/chart_style.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/files/opamp_library_store.h"
 #include "ui/main_window/companion_frame.h"
 #include "ui/main_window/program_commands.h"
@@ -49,8 +50,8 @@ CompanionWindows::~CompanionWindows() {
     // tables, so it goes before them. Each is hidden first, as when the user
     // closes it, so that where it stood is kept.
     for (Windows& w : windows_) {
-        for (QWidget* companion :
-             std::initializer_list<QWidget*>{w.build, w.response, w.requirements, w.bench}) {
+        for (QWidget* companion : std::initializer_list<QWidget*>{
+                 w.build, w.response, w.requirements, w.bench, w.designPath}) {
             if (companion != nullptr) {
                 companion->hide();
             }
@@ -63,6 +64,8 @@ CompanionWindows::~CompanionWindows() {
         w.requirements = nullptr;
         delete w.bench;
         w.bench = nullptr;
+        delete w.designPath;
+        w.designPath = nullptr;
     }
 }
 
@@ -94,6 +97,10 @@ NoiseLevelsWindow* CompanionWindows::bench(TopologyKind topology) const {
     return of(topology).bench;
 }
 
+DesignPathWindow* CompanionWindows::designPath(TopologyKind topology) const {
+    return of(topology).designPath;
+}
+
 OpAmpLibraryStore& CompanionWindows::parts() {
     if (!parts_) {
         parts_ = std::make_unique<OpAmpLibraryStore>();
@@ -104,8 +111,8 @@ OpAmpLibraryStore& CompanionWindows::parts() {
 std::vector<QWidget*> CompanionWindows::made() const {
     std::vector<QWidget*> windows;
     for (const Windows& w : windows_) {
-        for (QWidget* companion :
-             std::initializer_list<QWidget*>{w.build, w.response, w.requirements, w.bench}) {
+        for (QWidget* companion : std::initializer_list<QWidget*>{
+                 w.build, w.response, w.requirements, w.bench, w.designPath}) {
             if (companion != nullptr) {
                 windows.push_back(companion);
             }
@@ -215,6 +222,18 @@ NoiseLevelsWindow& CompanionWindows::showBench(TopologyKind topology) {
     return *w.bench;
 }
 
+DesignPathWindow& CompanionWindows::showDesignPath(TopologyKind topology) {
+    Windows& w = of(topology);
+    if (w.designPath == nullptr) {
+        w.designPath = new DesignPathWindow(feed_, topology, w.tab.caption, &window_);
+        framed(*w.designPath, "design-path", topology);
+    }
+    w.designPath->show();
+    w.designPath->raise();
+    w.designPath->activateWindow();
+    return *w.designPath;
+}
+
 void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
     menu.addSeparator();
     // The menu's own items, for the tab the menu belongs to, show the same
@@ -224,6 +243,7 @@ void CompanionWindows::addMenuItems(QMenu& menu, TopologyKind topology) {
         {Command::ResponseWindow, [this, topology] { showResponse(topology); }},
         {Command::RequirementsWindow, [this, topology] { showRequirements(topology); }},
         {Command::NoiseLevelsWindow, [this, topology] { showBench(topology); }},
+        {Command::DesignPathWindow, [this, topology] { showDesignPath(topology); }},
     };
     for (const auto& [command, show] : items) {
         const CommandLook& look = commandLook(command);

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace tessaron {
 
+class DesignPathWindow;
 class NoiseLevelsWindow;
 class BuildWindow;
 class OpAmpLibraryStore;
@@ -32,9 +33,9 @@ class TabFeed;
 // The companion windows of the tabs, each made on first use and kept until
 // the main window closes: "Build" (standard values and tolerances),
 // "Response" (delay and step), "Requirements" (the family and order that
-// meet them) and "Noise and Levels". Their items in a tab's menus act on that
-// tab; each window made is given the program's commands for its tab.
-// The netlist a tab's chart menus save is its Build window's.
+// meet them), "Noise and Levels" and "Design Path" (any order and gain). Their items in a tab's
+// menus act on that tab; each window made is given the program's commands for its tab. The netlist
+// a tab's chart menus save is its Build window's.
 class CompanionWindows : public QObject {
     Q_OBJECT
 
@@ -67,11 +68,13 @@ class CompanionWindows : public QObject {
     ResponseWindow& showResponse(TopologyKind topology);
     RequirementsWindow& showRequirements(TopologyKind topology);
     NoiseLevelsWindow& showBench(TopologyKind topology);
+    DesignPathWindow& showDesignPath(TopologyKind topology);
     // Null until first shown.
     BuildWindow* build(TopologyKind topology) const;
     ResponseWindow* response(TopologyKind topology) const;
     RequirementsWindow* requirements(TopologyKind topology) const;
     NoiseLevelsWindow* bench(TopologyKind topology) const;
+    DesignPathWindow* designPath(TopologyKind topology) const;
     // Whichever of them are made, of every tab.
     std::vector<QWidget*> made() const;
 
@@ -91,6 +94,7 @@ class CompanionWindows : public QObject {
         ResponseWindow* response = nullptr;          // a child of the main window
         RequirementsWindow* requirements = nullptr;  // a child of the main window
         NoiseLevelsWindow* bench = nullptr;          // a child of the main window
+        DesignPathWindow* designPath = nullptr;      // a child of the main window
     };
     Windows& of(TopologyKind topology);
     BuildWindow& buildWindow(TopologyKind topology);

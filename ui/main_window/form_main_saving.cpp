@@ -135,6 +135,9 @@ void TFormMain::runCommand(Command command, TopologyKind topology) {
         case Command::NoiseLevelsWindow:
             companions_->showBench(topology);
             return;
+        case Command::DesignPathWindow:
+            companions_->showDesignPath(topology);
+            return;
         case Command::Quit:
             // As the window's close button: the program ends when it closes,
             // keeping what it keeps between starts.

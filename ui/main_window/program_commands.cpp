@@ -13,8 +13,8 @@
 namespace tessaron {
 namespace {
 
-const std::array<CommandLook, 10>& looks() {
-    static const std::array<CommandLook, 10> commands{{
+const std::array<CommandLook, 11>& looks() {
+    static const std::array<CommandLook, 11> commands{{
         {Command::SaveReport, "SaveReportAction", "Save Report As…", QKeySequence::Save,
          Reach::EveryWindow},
         {Command::ExportCurves, "ExportCurvesAction", "Export Curves As CSV…",
@@ -33,6 +33,8 @@ const std::array<CommandLook, 10>& looks() {
          Reach::EveryWindow},
         {Command::NoiseLevelsWindow, "BenchWindowAction", "Noise and Levels…",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Reach::EveryWindow},
+        {Command::DesignPathWindow, "DesignPathWindowAction", "Any Order and Gain (Design Path)…",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), Reach::EveryWindow},
         {Command::Quit, "QuitAction", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q),
          Reach::EveryWindow},
         {Command::CloseCompanion, "CloseCompanionAction", "Close", QKeySequence(Qt::Key_Escape),

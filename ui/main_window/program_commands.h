@@ -24,6 +24,7 @@ enum class Command {
     ResponseWindow,
     RequirementsWindow,
     NoiseLevelsWindow,
+    DesignPathWindow,
     Quit,
     CloseCompanion,
 };

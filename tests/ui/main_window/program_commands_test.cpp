@@ -17,6 +17,7 @@
 
 #include "tests/ui/support/window_test.h"
 #include "ui/build_window/build_window.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/noise_levels/noise_levels_window.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
@@ -77,6 +78,9 @@ class CommandsInEveryWindow : public WindowTest {
             {"Noise and Levels",
              [](CompanionWindows& c, TopologyKind t) -> QWidget& { return c.showBench(t); },
              [](const CompanionWindows& c, TopologyKind t) -> QWidget* { return c.bench(t); }},
+            {"Design Path",
+             [](CompanionWindows& c, TopologyKind t) -> QWidget& { return c.showDesignPath(t); },
+             [](const CompanionWindows& c, TopologyKind t) -> QWidget* { return c.designPath(t); }},
         };
         return all;
     }
@@ -149,7 +153,8 @@ TEST_F(CommandsInEveryWindow, EachWindowBindsEveryCommandOnceAndNoKeysTwice) {
 // tab in front.
 TEST_F(CommandsInEveryWindow, CompanionKeysOpenTheWindowsOfTheirTab) {
     const Command opens[] = {Command::BuildWindow, Command::ResponseWindow,
-                             Command::RequirementsWindow, Command::NoiseLevelsWindow};
+                             Command::RequirementsWindow, Command::NoiseLevelsWindow,
+                             Command::DesignPathWindow};
     for (const Companion& from : companions()) {
         QWidget& pressedIn = from.show(window->companions(), pressedTab().topology);
         for (std::size_t i = 0; i < std::size(opens); ++i) {

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The design path's window on a real X server: opened with its shortcut from
+// a field of the tab, its boxes chosen and its fields typed key by key, its
+// edits undone with Ctrl+Z, and the tab's own fields and method followed.
+#include <qcustomplot.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "tests/e2e/window_e2e.h"
+#include "ui/design_path/design_path_window.h"
+
+namespace tessaron::e2e {
+namespace {
+
+class DesignPathE2e : public WindowE2e {
+  protected:
+    // Ctrl+Shift+D from the tab's fc field opens the tab's window, active.
+    DesignPathWindow& openFromTheTab() {
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        auto& fc = named<QLineEdit>(tab().form.fc);
+        QTest::mouseClick(&fc, Qt::LeftButton);
+        QTest::keyClick(&fc, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        DesignPathWindow* path = window_->companions().designPath(tab().form.topology);
+        EXPECT_NE(path, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(path));
+        return *path;
+    }
+
+    // The box stepped with the arrow keys until it shows `name`'s words.
+    static void pick(QComboBox& box, const QString& name) {
+        box.setFocus();
+        const int wanted = box.findData(name);
+        ASSERT_GE(wanted, 0);
+        const Qt::Key step = wanted > box.currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+        while (box.currentIndex() != wanted) {
+            QTest::keyClick(&box, step);
+        }
+    }
+
+    static int curvePoints(DesignPathWindow& path) { return path.chart().graph(0)->data()->size(); }
+
+    const DesignPathTexts& texts() const {
+        return window_->feed().document(tab().form.topology).designPath;
+    }
+};
+
+// An order-5 Chebyshev of 0.1 dB with a gain of 10 on the active tabs; an
+// order-3 Butterworth on the passive one, whose R-C section cannot fix L
+// until the tab's method fixes C.
+TEST_P(DesignPathE2e, DesignsAnyOrderAndGainBesideTheTab) {
+    setUpDesign();
+    type(0, "1000");
+    const bool passive = tab().form.topology == kindOf<Passive>;
+    if (passive) {
+        type(2, "1e-7");
+    }
+    DesignPathWindow& path = openFromTheTab();
+    const QString report = named<QPlainTextEdit>(tab().form.memo).toPlainText();
+
+    if (passive) {
+        retype(*path.line("order"), "3");
+        EXPECT_FALSE(path.problem("method").isEmpty());
+        EXPECT_EQ(curvePoints(path), 0);
+        choose(tab().form.methods[1]);
+        ASSERT_EQ(window_->feed().document(tab().form.topology).method, 2);
+        EXPECT_TRUE(path.problem("method").isEmpty());
+        EXPECT_EQ(path.stages().rowCount(), 2);
+    } else {
+        pick(*path.box("family"), "chebyshev");
+        retype(*path.line("order"), "5");
+        retype(*path.line("ripple-db"), "0.1");
+        retype(*path.line("gain"), "10");
+        EXPECT_EQ(texts().family, "chebyshev");
+        EXPECT_EQ(texts().gain, "10");
+        EXPECT_EQ(path.stages().rowCount(), 3);
+        EXPECT_TRUE(path.report().toPlainText().contains("10"));
+
+        // Ctrl+Z in the window takes back the gain as typed, and the design
+        // with it.
+        const QString withGain = path.report().toPlainText();
+        QTest::keyClick(path.line("gain"), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(path.line("gain")->text(), QString("1"));
+        EXPECT_EQ(texts().gain, "1");
+        EXPECT_NE(path.report().toPlainText(), withGain);
+    }
+    EXPECT_EQ(curvePoints(path), 10000);
+    EXPECT_TRUE(path.message().isEmpty()) << path.message().toStdString();
+    // The tab's own report and charts are left as they were.
+    EXPECT_EQ(named<QPlainTextEdit>(tab().form.memo).toPlainText(), report);
+    expectBoxes({});
+    EXPECT_TRUE(x87::sameControlWord(x87::readControlWord(), kProgramWord));
+    path.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTab, DesignPathE2e,
+                         ::testing::Values(kMultiFeedback, kSallenKey, kPassive),
+                         [](const auto& param) { return std::string(param.param.form.page); });
+
+}  // namespace
+}  // namespace tessaron::e2e

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string_view>
+#include <vector>
+
+#include "engine/topologies.h"
+#include "studies/design_path/design_path_study.h"
+#include "ui/tab_feed/undo_actions.h"
+
+class QComboBox;
+class QGridLayout;
+class QCustomPlot;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace tessaron {
+
+class TabFeed;
+
+// The "Design Path" companion window of one tab: any family, order 1 to 12,
+// ripple, gain and stage order typed or chosen, and the cascade they make on
+// the tab's circuits, at the tab's fc and with the part its method fixes,
+// reported, listed stage by stage and drawn with its zeros marked. Every edit
+// is one of the tab's document, recomputed at once; a field that does not
+// read says why beside it, and then nothing is computed or drawn. The tab's
+// own design and "Calc" are not touched.
+class DesignPathWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    DesignPathWindow(TabFeed& feed, TopologyKind topology, const QString& tabCaption,
+                     QWidget* parent = nullptr);
+
+    // The field of the key in designPathFields(): a line for a typed field,
+    // a box for a choice; null for the other kind.
+    QLineEdit* line(std::string_view key) const;
+    QComboBox* box(std::string_view key) const;
+    // What the window says beside the field (or of the tab's "fc", "given"
+    // and "method"); empty when it reads.
+    QString problem(std::string_view key) const;
+    // Why there is no design, or what the plan says of the one there is.
+    QString message() const;
+    QTableWidget& stages() const { return *stages_; }
+    QCustomPlot& chart() const { return *chart_; }
+    QPlainTextEdit& report() const { return *report_; }
+    const DesignPathStudy& study() const { return study_; }
+
+    // Studies the tab's document as it stands and shows what follows.
+    void recompute();
+
+  protected:
+    // The locale may have changed while it was hidden.
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Field {
+        std::string_view key;
+        QLineEdit* line = nullptr;
+        QComboBox* box = nullptr;
+        QLabel* label = nullptr;
+        QLabel* problem = nullptr;
+    };
+    void addField(const DesignPathEntry& entry, QGridLayout& grid, int row);
+    void edited(std::string_view key, const std::string& text, bool typing);
+    void showDocument();
+    void showStudy();
+
+    TabFeed& feed_;
+    TopologyKind topology_;
+    std::vector<Field> fields_;
+    QLabel* tabFigures_;
+    QLabel* tabProblems_;
+    QLabel* message_;
+    QTableWidget* stages_;
+    QCustomPlot* chart_;
+    QPlainTextEdit* report_;
+    DesignPathStudy study_;
+    UndoActions undoActions_{};
+};
+
+}  // namespace tessaron

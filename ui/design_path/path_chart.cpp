@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/design_path/path_chart.h"
+
+#include <qcustomplot.h>
+
+#include <QPen>
+#include <algorithm>
+#include <vector>
+
+#include "ui/charts/chart_series.h"
+#include "ui/charts/chart_style.h"
+
+namespace tessaron {
+namespace {
+
+const QString kCurve = QStringLiteral("Design path");
+
+// A notch's depth says nothing a designer reads: the chart goes no lower
+// than this far below the pass band.
+constexpr double kShownDepthDb = 120;
+
+void markZero(QCustomPlot& chart, double hz) {
+    auto* line = new QCPItemStraightLine(&chart);
+    line->point1->setCoords(hz, 0);
+    line->point2->setCoords(hz, 1);
+    QPen pen(QColor(90, 90, 90));
+    pen.setStyle(Qt::DashLine);
+    line->setPen(pen);
+}
+
+}  // namespace
+
+void setUpPathChart(QCustomPlot& chart) {
+    setUpHouseChart(chart, frequencyChartLook(ChartQuantity::Gain));
+    addLineSeries(chart, kCurve, QColor(200, 30, 30));
+}
+
+void showPathChart(QCustomPlot& chart, const DesignPathStudy& study) {
+    chart.clearItems();
+    std::vector<PlotPoint> points;
+    points.reserve(study.frequencies.size());
+    for (std::size_t i = 0; i < study.frequencies.size(); ++i) {
+        points.push_back({study.frequencies[i], study.gainDb[i]});
+    }
+    setSeriesPoints(*findSeries(chart, kCurve), points);
+    for (const double zero : study.zeroFrequencies) {
+        markZero(chart, zero);
+    }
+    const double top = study.gainDb.empty() ? 0 : std::ranges::max(study.gainDb);
+    setLowestAutoValue(chart, top - kShownDepthDb);
+    redraw(chart);
+}
+
+}  // namespace tessaron

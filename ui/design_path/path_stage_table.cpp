@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/design_path/path_stage_table.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "ui/charts/utf8_text.h"
+
+namespace tessaron {
+
+void setUpPathStageTable(QTableWidget& table) {
+    table.setColumnCount(static_cast<int>(kPathStageColumns.size()));
+    QStringList headers;
+    for (const std::string_view column : kPathStageColumns) {
+        headers << qText(column);
+    }
+    table.setHorizontalHeaderLabels(headers);
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setSelectionMode(QAbstractItemView::NoSelection);
+    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void showPathStages(QTableWidget& table, const std::vector<PathStageRow>& stages) {
+    table.setRowCount(static_cast<int>(stages.size()));
+    // Numbered as the report numbers its units.
+    QStringList units;
+    for (std::size_t unit = 0; unit < stages.size(); ++unit) {
+        units << QStringLiteral("Unit %1").arg(unit);
+    }
+    table.setVerticalHeaderLabels(units);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const PathStageRow& stage = stages[static_cast<std::size_t>(row)];
+        for (int column = 0; column < table.columnCount(); ++column) {
+            auto* item = new QTableWidgetItem(qText(stage.cells[static_cast<std::size_t>(column)]));
+            if (column > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table.setItem(row, column, item);
+        }
+    }
+}
+
+}  // namespace tessaron

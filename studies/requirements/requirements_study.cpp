@@ -14,6 +14,7 @@ RequirementsStudy studyRequirements(const CoefficientTables& tables, const Requi
     }
     study.candidates = candidateTable(tables, *read.requirements);
     study.chart = requirementChart(tables, *read.requirements, study.candidates);
+    study.pathCandidates = pathCandidates(*read.requirements, decimalSeparator);
     return study;
 }
 

@@ -2,15 +2,19 @@
 
 // The design path's window on a real X server: opened with its shortcut from
 // a field of the tab, its boxes chosen and its fields typed key by key, its
-// edits undone with Ctrl+Z, and the tab's own fields and method followed.
+// edits undone with Ctrl+Z, and the tab's own fields and method followed; and
+// opened by "Use" of a design path's row of the Requirements window.
 #include <qcustomplot.h>
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "tests/e2e/window_e2e.h"
 #include "ui/design_path/design_path_window.h"
+#include "ui/requirements/requirements_window.h"
 
 namespace tessaron::e2e {
 namespace {
@@ -95,6 +99,50 @@ TEST_P(DesignPathE2e, DesignsAnyOrderAndGainBesideTheTab) {
     EXPECT_TRUE(x87::sameControlWord(x87::readControlWord(), kProgramWord));
     path.close();
 }
+
+using RequirementsToPathE2e = DesignPathE2e;
+
+// The anti-aliasing filter of fp 20 kHz, Ap 0.5 dB, fs 40 kHz, As 60 dB
+// typed into the Requirements window, and its elliptic row's "Use" clicked:
+// the design path takes the order-5 design and shows it, zeros and all.
+TEST_P(RequirementsToPathE2e, UseOfAnEllipticRowDesignsItOnThePath) {
+    setUpDesign();
+    type(0, "1000");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    RequirementsWindow* requirements = window_->companions().requirements(tab().form.topology);
+    ASSERT_NE(requirements, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(requirements));
+    retype(requirements->field(RequirementField::PassEdge), "20k");
+    retype(requirements->field(RequirementField::PassLoss), "0.5");
+    retype(requirements->field(RequirementField::StopEdge), "40k");
+    retype(requirements->field(RequirementField::StopAttenuation), "60");
+
+    const auto& rows = requirements->study().pathCandidates;
+    const auto row = std::ranges::find(rows, ResponseFamily::Elliptic, &PathCandidate::family);
+    ASSERT_NE(row, rows.end());
+    ASSERT_EQ(row->prototype->order, 5);
+    QPushButton* use = requirements->usePathButton(static_cast<int>(row - rows.begin()));
+    ASSERT_TRUE(use != nullptr && use->isVisible());
+    QTest::mouseClick(use, Qt::LeftButton);
+
+    DesignPathWindow* path = window_->companions().designPath(tab().form.topology);
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(path));
+    EXPECT_EQ(texts().family, "elliptic");
+    EXPECT_EQ(texts().order, "5");
+    EXPECT_EQ(path->stages().rowCount(), 3);
+    EXPECT_EQ(path->chart().itemCount(), 2);
+    EXPECT_EQ(curvePoints(*path), 10000);
+    expectBoxes({});
+    path->close();
+    requirements->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(SallenKeyTab, RequirementsToPathE2e, ::testing::Values(kSallenKey),
+                         [](const auto& param) { return std::string(param.param.form.page); });
 
 INSTANTIATE_TEST_SUITE_P(EveryTab, DesignPathE2e,
                          ::testing::Values(kMultiFeedback, kSallenKey, kPassive),

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <variant>
 
+#include "studies/design_path/design_path_texts.h"
 #include "studies/paper/design_file_name.h"
 #include "ui/build_window/build_netlist.h"
 #include "ui/build_window/build_window.h"
@@ -200,6 +201,20 @@ RequirementsWindow& CompanionWindows::showRequirements(TopologyKind topology) {
                 feed_.endTyping(topology);
                 feed_.edit(topology, std::move(use));
                 calculate_(topology);
+            },
+            // "Use" of a design path's row: its prototype on the tab's
+            // design path and its fc in the tab's field, one step, and the
+            // window that shows it.
+            [this, topology](const PrototypeRequest& prototype, const QString& fcText) {
+                const TabDocument& document = feed_.document(topology);
+                TabEdit use{"Use on the Design Path"};
+                use.fields = document.fields;
+                use.fields->fc = fcText.toStdString();
+                use.designPath =
+                    pathTextsFor(prototype, document.designPath, feed_.decimalSeparator());
+                feed_.endTyping(topology);
+                feed_.edit(topology, std::move(use));
+                showDesignPath(topology);
             },
             &window_);
         framed(*w.requirements, "requirements", topology);

@@ -2,14 +2,12 @@
 
 #include "ui/requirements/candidate_rows.h"
 
-#include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
 #include <array>
 #include <string>
 
 #include "studies/requirements/candidate_texts.h"
-#include "ui/charts/utf8_text.h"
+#include "ui/requirements/use_table.h"
 
 namespace tessaron {
 namespace {
@@ -35,18 +33,7 @@ QColor rowBackground(const Candidate& c) {
 }
 
 void setUpCandidateTable(QTableWidget& table) {
-    table.setColumnCount(kUseColumn + 1);
-    QStringList header;
-    for (const std::string_view title : kCandidateHeader) {
-        header << qText(title);
-    }
-    header << QString();
-    table.setHorizontalHeaderLabels(header);
-    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table.setSelectionMode(QAbstractItemView::NoSelection);
-    table.setFocusPolicy(Qt::NoFocus);
-    table.verticalHeader()->setVisible(false);
-    table.horizontalHeader()->setStretchLastSection(false);
+    setUpUseTable(table, kCandidateHeader);
 }
 
 void showCandidates(QTableWidget& table, std::span<const Candidate> candidates,
@@ -75,20 +62,9 @@ void showCandidates(QTableWidget& table, std::span<const Candidate> candidates,
             }
             table.setItem(row, static_cast<int>(column), item);
         }
-        // The buttons stay with their rows from one keystroke to the next.
-        if (useButton(table, row) == nullptr) {
-            auto* button = new QPushButton(QStringLiteral("Use"));
-            button->setObjectName(QStringLiteral("Use%1").arg(row));
-            button->setAutoDefault(false);
-            QObject::connect(button, &QPushButton::clicked, &table, [use, i] { use(i); });
-            table.setCellWidget(row, kUseColumn, button);
-        }
+        placeUseButton(table, row, [use, i] { use(i); });
     }
     table.resizeColumnsToContents();
-}
-
-QPushButton* useButton(const QTableWidget& table, int row) {
-    return qobject_cast<QPushButton*>(table.cellWidget(row, kUseColumn));
 }
 
 }  // namespace tessaron

@@ -12,7 +12,6 @@
 #include "studies/requirements/candidate_table.h"
 #include "studies/requirements/candidate_texts.h"
 
-class QPushButton;
 class QTableWidget;
 
 namespace tessaron {
@@ -29,12 +28,9 @@ inline constexpr int kUseColumn = static_cast<int>(kCandidateHeader.size());
 void setUpCandidateTable(QTableWidget& table);
 
 // The candidates as rows, in their order, with the reports' decimal separator;
-// "Use" on a row hands its index to `use`. No candidates, no rows. A row's
-// button is made once and keeps the `use` it was made with.
+// "Use" on a row hands its index to `use` (placeUseButton). No candidates,
+// no rows.
 void showCandidates(QTableWidget& table, std::span<const Candidate> candidates,
                     std::string_view decimalSeparator, const std::function<void(std::size_t)>& use);
-
-// The row's "Use" button, or null.
-QPushButton* useButton(const QTableWidget& table, int row);
 
 }  // namespace tessaron

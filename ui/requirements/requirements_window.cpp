@@ -21,6 +21,8 @@
 #include "ui/requirements/candidate_chart.h"
 #include "ui/requirements/candidate_rows.h"
 #include "ui/requirements/fc_field_text.h"
+#include "ui/requirements/path_rows.h"
+#include "ui/requirements/use_table.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
 
@@ -30,6 +32,8 @@ namespace {
 constexpr int kChartWidth = 520;
 constexpr int kChartHeight = 300;
 constexpr int kFieldWidth = 110;
+// A row for each of the design path's families.
+constexpr std::size_t kPathFamilies = 7;
 
 std::size_t indexOf(RequirementField field) {
     return static_cast<std::size_t>(field);
@@ -48,12 +52,13 @@ QLabel* problemLabel(QWidget& parent, const TextField<RequirementTexts>& field) 
 
 RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed& feed,
                                        TopologyKind topology, const QString& tabCaption,
-                                       UseCandidate use, QWidget* parent)
+                                       UseCandidate use, UsePathCandidate usePath, QWidget* parent)
     : QWidget(parent, Qt::Window),
       tables_(tables),
       feed_(feed),
       topology_(topology),
-      use_(std::move(use)) {
+      use_(std::move(use)),
+      usePath_(std::move(usePath)) {
     setWindowTitle(QStringLiteral("Tessaron — Requirements, ") + tabCaption);
     setObjectName(QStringLiteral("Requirements"));
 
@@ -116,12 +121,26 @@ RequirementsWindow::RequirementsWindow(const CoefficientTables& tables, TabFeed&
                                  table_->verticalHeader()->defaultSectionSize() +
                              2 * table_->frameWidth());
 
+    pathTable_ = new QTableWidget(this);
+    pathTable_->setObjectName(QStringLiteral("PathCandidates"));
+    setUpPathCandidateTable(*pathTable_);
+    showRows(*pathTable_, static_cast<int>(kPathFamilies));
+    auto* pathIntro = new QLabel(
+        QStringLiteral("Beyond the tab's orders, on its design path: each response at the "
+                       "lowest order from 1 to 12 that meets both bands. \"Use\" sets the "
+                       "design path's response, order and ripple and the tab's fc, and opens "
+                       "the Design Path window."),
+        this);
+    pathIntro->setWordWrap(true);
+
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(top);
     layout->addWidget(table_, 1);
+    layout->addWidget(pathIntro);
+    layout->addWidget(pathTable_);
 
     // Whoever changed the requirements, shown and weighed at once.
     connect(&feed, &TabFeed::documentChanged, this,
@@ -151,6 +170,10 @@ QString RequirementsWindow::message() const {
 
 QPushButton* RequirementsWindow::useButton(int row) const {
     return tessaron::useButton(*table_, row);
+}
+
+QPushButton* RequirementsWindow::usePathButton(int row) const {
+    return tessaron::useButton(*pathTable_, row);
 }
 
 void RequirementsWindow::showDocument() {
@@ -193,12 +216,19 @@ void RequirementsWindow::showStudy() {
                       table_->verticalScrollBar()->sizeHint().width();
     table_->setMinimumWidth(std::max(table_->minimumWidth(), width));
     showCandidateChart(*chart_, study_.chart);
+    showPathCandidates(*pathTable_, study_.pathCandidates,
+                       [this](std::size_t row) { usePath(row); });
 }
 
 void RequirementsWindow::use(std::size_t row) const {
     // A copy: the tab's "Calc" may run an event loop (its boxes) underneath.
     const Candidate c = study_.candidates.at(row);
     use_(c.family, c.order, fcFieldText(c.fc, feed_.decimalSeparator()));
+}
+
+void RequirementsWindow::usePath(std::size_t row) const {
+    const PathCandidate c = study_.pathCandidates.at(row);
+    usePath_(*c.prototype, fcFieldText(c.fc, feed_.decimalSeparator()));
 }
 
 void RequirementsWindow::showEvent(QShowEvent* event) {

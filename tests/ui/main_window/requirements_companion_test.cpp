@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "tests/ui/support/window_test.h"
 #include "ui/charts/context_menu.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/requirements/fc_field_text.h"
 #include "ui/requirements/requirements_window.h"
 
@@ -112,6 +115,37 @@ TEST_F(RequirementsCompanion, UseDesignsTheRowOnItsTabAndChangesNothingElse) {
         EXPECT_TRUE(memoLines(other.memo).isEmpty());
         EXPECT_EQ(window->feed().lastDesign(other.topology), nullptr);
     }
+}
+
+// "Use" on a design path's row puts its response and order on the tab's
+// design path and its fc in the tab's field, in one step that undo takes
+// back, and shows the Design Path window with that design; the tab is not
+// calculated.
+TEST_F(RequirementsCompanion, UseOnTheDesignPathSetsItAndShowsIt) {
+    const FormTab& t = formTab(kindOf<SallenKey>);
+    fill(t, {"1000", "10000"});
+    RequirementsWindow& requirements = window->companions().showRequirements(t.topology);
+    const auto& rows = requirements.study().pathCandidates;
+    const auto elliptic = static_cast<int>(
+        std::ranges::find(rows, ResponseFamily::Elliptic, &PathCandidate::family) - rows.begin());
+    ASSERT_LT(elliptic, static_cast<int>(rows.size()));
+    const PathCandidate row = rows[static_cast<std::size_t>(elliptic)];
+    const TabDocument before = window->feed().document(t.topology);
+
+    ASSERT_NE(requirements.usePathButton(elliptic), nullptr);
+    requirements.usePathButton(elliptic)->click();
+    const TabDocument& after = window->feed().document(t.topology);
+    EXPECT_EQ(after.designPath.family, "elliptic");
+    EXPECT_EQ(after.designPath.order, std::to_string(row.prototype->order));
+    EXPECT_EQ(edit(t.fc).text(), fcFieldText(row.fc, "."));
+    const DesignPathWindow* path = window->companions().designPath(t.topology);
+    ASSERT_TRUE(path != nullptr && path->isVisible());
+    EXPECT_TRUE(path->study().designed()) << path->study().failure;
+    EXPECT_EQ(window->feed().lastDesign(t.topology), nullptr);
+
+    window->feed().undoStack(t.topology).undo();
+    EXPECT_EQ(window->feed().document(t.topology), before);
+    EXPECT_EQ(edit(t.fc).text(), QString("1000"));
 }
 
 }  // namespace

@@ -33,9 +33,16 @@ class RequirementsWindowTest : public ::testing::Test {
     CoefficientTables tables = filled();
     TabFeed feed;
     std::optional<std::tuple<FilterFamily, int, QString>> used;
-    RequirementsWindow window{tables, feed, kindOf<Passive>, "Passive",
+    std::optional<std::pair<PrototypeRequest, QString>> usedOnPath;
+    RequirementsWindow window{tables,
+                              feed,
+                              kindOf<Passive>,
+                              "Passive",
                               [this](FilterFamily family, int order, const QString& fc) {
                                   used.emplace(family, order, fc);
+                              },
+                              [this](const PrototypeRequest& prototype, const QString& fc) {
+                                  usedOnPath.emplace(prototype, fc);
                               }};
 };
 
@@ -116,6 +123,35 @@ TEST_F(RequirementsWindowTest, UseHandsOverTheRowWithItsExactFc) {
         ASSERT_TRUE(read);
         EXPECT_EQ(static_cast<double>(*read), c.fc);
     }
+}
+
+// The design path's table has a row per family; "Use" is offered only where
+// a design was found, and hands over its prototype and exact fc.
+TEST_F(RequirementsWindowTest, PathRowsHandOverTheirPrototypeWithItsExactFc) {
+    // Steep enough that no Bessel filter up to order 12 meets it.
+    window.field(RequirementField::StopEdge).setText("1.5k");
+    const auto& candidates = window.study().pathCandidates;
+    ASSERT_EQ(window.pathTable().rowCount(), static_cast<int>(candidates.size()));
+    int offered = 0;
+    for (int row = 0; row < window.pathTable().rowCount(); ++row) {
+        const PathCandidate& c = candidates[static_cast<std::size_t>(row)];
+        EXPECT_EQ(window.pathTable().item(row, 1)->text().toStdString(), c.cells[1]);
+        QPushButton* use = window.usePathButton(row);
+        EXPECT_EQ(use != nullptr, c.prototype.has_value()) << c.cells[0];
+        if (use == nullptr) {
+            continue;
+        }
+        ++offered;
+        use->click();
+        ASSERT_TRUE(usedOnPath);
+        EXPECT_EQ(usedOnPath->first.family, c.prototype->family);
+        EXPECT_EQ(usedOnPath->first.order, c.prototype->order);
+        const auto read = parseNumber(usedOnPath->second.toStdString(), ".");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(static_cast<double>(*read), c.fc);
+    }
+    EXPECT_GT(offered, 0);
+    EXPECT_LT(offered, window.pathTable().rowCount());
 }
 
 }  // namespace

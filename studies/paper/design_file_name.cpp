@@ -75,4 +75,10 @@ std::string designFileStem(const DesignSummary& design) {
            orderLabel(design.order) + '-' + cutoffName(design.fc);
 }
 
+std::string pathFileStem(TopologyKind topology, std::string_view familyKey, int order,
+                         Extended fc) {
+    return topologyFileStem(topology) + "-path-" + std::string(familyKey) + '-' +
+           orderLabel(order) + '-' + cutoffName(fc);
+}
+
 }  // namespace tessaron

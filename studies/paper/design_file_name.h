@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
@@ -27,5 +28,10 @@ std::string topologyFileStem(TopologyKind topology);
 // ASCII letters, digits, '-', '+' and '.' appear, so the stem is a valid name
 // on every file system.
 std::string designFileStem(const DesignSummary& design);
+
+// "sallen-key-path-elliptic-5th-1kHz": a design of a tab's design path, by
+// its family's key as the design file names it, its order and its cutoff,
+// written as designFileStem writes them.
+std::string pathFileStem(TopologyKind topology, std::string_view familyKey, int order, Extended fc);
 
 }  // namespace tessaron

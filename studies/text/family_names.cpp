@@ -14,7 +14,15 @@ std::string_view familyLabel(FilterFamily family) {
 }
 
 std::string orderLabel(int order) {
-    return std::to_string(order) + (order == 2 ? "nd" : "th");
+    const int lastTwo = order % 100;
+    const int last = order % 10;
+    const bool teen = lastTwo >= 11 && lastTwo <= 13;
+    const char* suffix = teen        ? "th"
+                         : last == 1 ? "st"
+                         : last == 2 ? "nd"
+                         : last == 3 ? "rd"
+                                     : "th";
+    return std::to_string(order) + suffix;
 }
 
 }  // namespace tessaron

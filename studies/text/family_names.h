@@ -39,7 +39,7 @@ inline constexpr std::array<FilterFamily, kFamilies.size()> kFamilyOrder = [] {
 // for a number that is no family.
 std::string_view familyLabel(FilterFamily family);
 
-// "2nd", "4th", "8th"; the tables also know 6 ("6th").
+// The order as an ordinal: "1st", "2nd", "3rd", "4th" ... "11th", "12th".
 std::string orderLabel(int order);
 
 }  // namespace tessaron

@@ -54,5 +54,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "mfb-bessel-2nd-nanHz"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A design-path design's stem, its order any from 1 to 12 as an ordinal.
+TEST(PathFileStem, NamesTopologyPathFamilyOrdinalAndCutoff) {
+    const struct {
+        TopologyKind topology;
+        const char* family;
+        int order;
+        Extended fc;
+        const char* expected;
+    } cases[] = {
+        {kindOf<SallenKey>, "elliptic", 5, 1000, "sallen-key-path-elliptic-5th-1kHz"},
+        {kMfb, "chebyshev", 1, 20e3L, "mfb-path-chebyshev-1st-20kHz"},
+        {kMfb, "legendre", 3, 100, "mfb-path-legendre-3rd-100Hz"},
+        {kindOf<Passive>, "linkwitz-riley", 12, 2.5e6L, "passive-path-linkwitz-riley-12th-2.5MHz"},
+        {kMfb, "bessel", 11, 0.5L, "mfb-path-bessel-11th-500mHz"},
+        {kMfb, "butterworth", 2, 10, "mfb-path-butterworth-2nd-10Hz"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pathFileStem(c.topology, c.family, c.order, c.fc), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace tessaron

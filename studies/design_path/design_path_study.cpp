@@ -12,6 +12,8 @@
 #include "engine/cascade_run.h"
 #include "engine/number_text.h"
 #include "mathlib/math_lib.h"
+#include "studies/circuit/spice_netlist.h"
+#include "studies/paper/design_file_name.h"
 #include "studies/text/printed_text.h"
 
 namespace tessaron {
@@ -133,6 +135,19 @@ void keepSweep(DesignPathStudy& study, const KeptPoints& gain, const KeptPoints&
     }
 }
 
+// The netlist of the design as sized, with ideal op-amps and sections taken
+// as the design takes them.
+void keepNetlist(DesignPathStudy& study) {
+    const PathCircuit& circuit = *study.circuit;
+    const auto netlist =
+        spiceNetlist(circuit.shape, circuit.values, CircuitModel{}, chartSweep(study.frequencies));
+    if (const auto* text = std::get_if<std::string>(&netlist)) {
+        study.netlist = *text;
+    } else {
+        study.netlistProblem = std::get<NetlistRefusal>(netlist).reason;
+    }
+}
+
 }  // namespace
 
 DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
@@ -184,6 +199,9 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
     }
     std::ranges::sort(study.zeroFrequencies);
     study.circuit = circuitOf(stages, *figures.fc);
+    keepNetlist(study);
+    study.fileStem = pathFileStem(tab, texts.family,
+                                  std::get<CascadeRequest>(request).prototype.order, *figures.fc);
     return study;
 }
 

@@ -61,6 +61,12 @@ struct DesignPathStudy {
     // Where the gain has a zero (Hz), lowest first: the notches to mark.
     std::vector<double> zeroFrequencies;
     std::optional<PathCircuit> circuit;
+    // The SPICE netlist of the circuit as designed (ideal op-amps, over the
+    // charts' frequencies), or why there is none; and the name its file
+    // takes before its suffix ("sallen-key-path-elliptic-5th-1kHz").
+    std::optional<std::string> netlist;
+    std::string netlistProblem;
+    std::string fileStem;
 
     bool designed() const { return circuit.has_value(); }
 };

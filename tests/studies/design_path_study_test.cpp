@@ -168,6 +168,7 @@ TEST(DesignPathStudy, GivesTheSizedCascadeItsReportCurvesAndCircuit) {
         EXPECT_TRUE(std::ranges::is_sorted(study.frequencies));
         EXPECT_NEAR(study.gainDb.front(), 20 * std::log10(std::abs(c.gain)), 1e-3);
         EXPECT_TRUE(study.zeroFrequencies.empty());
+        EXPECT_TRUE(study.netlist.has_value()) << study.netlistProblem;
     }
 }
 

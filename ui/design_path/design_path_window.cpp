@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -103,9 +104,14 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     stages_ = new QTableWidget(this);
     stages_->setObjectName(QStringLiteral("DesignPathStages"));
     setUpPathStageTable(*stages_);
+    netlistButton_ = new QPushButton(QStringLiteral("Save SPICE Netlist…"), this);
+    netlistButton_->setObjectName(QStringLiteral("SaveNetlist"));
+    netlistButton_->setAutoDefault(false);
+    connect(netlistButton_, &QPushButton::clicked, this, &DesignPathWindow::netlistSaveRequested);
     auto* right = new QVBoxLayout;
     right->addWidget(chart_, 2);
     right->addWidget(stages_, 1);
+    right->addWidget(netlistButton_, 0, Qt::AlignLeft);
 
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("DesignPathReport"));
@@ -268,6 +274,8 @@ void DesignPathWindow::showStudy() {
         report += qText(line) + '\n';
     }
     report_->setPlainText(report);
+    netlistButton_->setEnabled(study_.netlist.has_value());
+    netlistButton_->setToolTip(qText(study_.netlistProblem));
 }
 
 void DesignPathWindow::showEvent(QShowEvent* event) {

@@ -17,6 +17,7 @@ class QCustomPlot;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace tessaron {
@@ -26,7 +27,8 @@ class TabFeed;
 // The "Design Path" companion window of one tab: any family, order 1 to 12,
 // ripple, gain and stage order typed or chosen, and the cascade they make on
 // the tab's circuits, at the tab's fc and with the part its method fixes,
-// reported, listed stage by stage and drawn with its zeros marked. Every edit
+// reported, listed stage by stage and drawn with its zeros marked, and its
+// SPICE netlist saved on request. Every edit
 // is one of the tab's document, recomputed at once; a field that does not
 // read says why beside it, and then nothing is computed or drawn. The tab's
 // own design and "Calc" are not touched.
@@ -49,10 +51,16 @@ class DesignPathWindow : public QWidget {
     QTableWidget& stages() const { return *stages_; }
     QCustomPlot& chart() const { return *chart_; }
     QPlainTextEdit& report() const { return *report_; }
+    // "Save SPICE Netlist…": greyed while there is no design to write.
+    QPushButton& netlistButton() const { return *netlistButton_; }
     const DesignPathStudy& study() const { return study_; }
 
     // Studies the tab's document as it stands and shows what follows.
     void recompute();
+
+  Q_SIGNALS:
+    // "Save SPICE Netlist…" was clicked: the study's netlist is to be saved.
+    void netlistSaveRequested();
 
   protected:
     // The locale may have changed while it was hidden.
@@ -80,6 +88,7 @@ class DesignPathWindow : public QWidget {
     QTableWidget* stages_;
     QCustomPlot* chart_;
     QPlainTextEdit* report_;
+    QPushButton* netlistButton_;
     DesignPathStudy study_;
     UndoActions undoActions_{};
 };

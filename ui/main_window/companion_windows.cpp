@@ -241,6 +241,16 @@ DesignPathWindow& CompanionWindows::showDesignPath(TopologyKind topology) {
     Windows& w = of(topology);
     if (w.designPath == nullptr) {
         w.designPath = new DesignPathWindow(feed_, topology, w.tab.caption, &window_);
+        connect(w.designPath, &DesignPathWindow::netlistSaveRequested, this,
+                [this, path = w.designPath] {
+                    if (const auto& netlist = path->study().netlist) {
+                        saving_.handled([&] {
+                            saving_.saver->saveNetlist(
+                                saving_.dialogs(), *netlist,
+                                QString::fromStdString(path->study().fileStem));
+                        });
+                    }
+                });
         framed(*w.designPath, "design-path", topology);
     }
     w.designPath->show();

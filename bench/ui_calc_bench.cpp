@@ -3,7 +3,8 @@
 // One "Calc" click at order 8, from the click until both charts are replotted,
 // with no companion window open and with the tab's Build and Response windows
 // open beside it; a GBW typed into the Build window with a real op-amp; one
-// keystroke in a Requirements window; the Noise and Levels window following a
+// keystroke in a Requirements window and in a Design Path window; the Noise
+// and Levels window following a
 // "Calc"; a design file of three order-8 tabs
 // opened; an edit (a GBW typed, a series changed, a part picked, a "Calc",
 // the design path's order typed)
@@ -156,6 +157,30 @@ void requirementsKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         stopEdge.setText(texts[keystrokes++ % 2]);
         requirements.repaint();
+    }
+}
+
+// A keystroke in a tab's Design Path window alone, from the field's new text
+// until the window, its table, chart and report are painted anew: the order
+// of a Chebyshev design with gain 10, split for headroom, typed back and
+// forth between 12 and 11.
+void pathKeystroke(benchmark::State& state) {
+    const auto topology = tessaron::kindOf<tessaron::SallenKey>;
+    const tessaron::FormTab& tab = tessaron::formTab(topology);
+    tessaron::TFormMain window;
+    window.show();
+    window.findChild<QLineEdit*>(tab.fc)->setText("1000");
+    window.findChild<QLineEdit*>(tab.first[0])->setText("10000");
+    tessaron::DesignPathWindow& path = window.companions().showDesignPath(topology);
+    QComboBox& family = *path.box("family");
+    family.setCurrentIndex(family.findData(QStringLiteral("chebyshev")));
+    Q_EMIT family.activated(family.currentIndex());
+    path.line("gain")->setText("10");
+    QLineEdit& order = *path.line("order");
+    std::size_t keystrokes = 0;
+    for (auto _ : state) {
+        order.setText(++keystrokes % 2 != 0 ? "11" : "12");
+        path.repaint();
     }
 }
 
@@ -346,6 +371,7 @@ BENCHMARK_CAPTURE(responseFollows, Order8Alone, false)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(responseFollows, Order8Compared, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(chartHandOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(requirementsKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(pathKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchFollows, MultiFeedbackOrder8, tessaron::kindOf<tessaron::MultipleFeedback>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchFollows, SallenKeyOrder8, tessaron::kindOf<tessaron::SallenKey>)

@@ -2,7 +2,6 @@
 
 #include "ui/design_path/path_stage_table.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 
 #include "ui/charts/utf8_text.h"
@@ -18,7 +17,6 @@ void setUpPathStageTable(QTableWidget& table) {
     table.setHorizontalHeaderLabels(headers);
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionMode(QAbstractItemView::NoSelection);
-    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void showPathStages(QTableWidget& table, const std::vector<PathStageRow>& stages) {
@@ -39,6 +37,9 @@ void showPathStages(QTableWidget& table, const std::vector<PathStageRow>& stages
             table.setItem(row, column, item);
         }
     }
+    // Sized once the rows are in: sized at every item, as the header's own
+    // mode does, it laid out the table's every text again for each cell.
+    table.resizeColumnsToContents();
 }
 
 }  // namespace tessaron

@@ -3,6 +3,7 @@
 #include "studies/design_path/design_path_study.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <variant>
@@ -10,6 +11,7 @@
 #include "analysis/plot_series.h"
 #include "analysis/report_sink.h"
 #include "engine/cascade_run.h"
+#include "engine/headroom_split.h"
 #include "engine/number_text.h"
 #include "mathlib/math_lib.h"
 #include "studies/circuit/spice_netlist.h"
@@ -102,7 +104,8 @@ std::string cell(double figure, std::string_view separator) {
     return figure == 0 ? std::string() : printed(separator, "%.6g", figure);
 }
 
-PathStageRow rowOf(const SizedStage& stage, std::string_view separator) {
+PathStageRow rowOf(const SizedStage& stage, std::optional<double> outputPeakDb,
+                   std::string_view separator) {
     const SizedStageFigures& f = stage.figures;
     PathStageRow row;
     row.poleHz = static_cast<double>(f.poleFrequency);
@@ -110,10 +113,39 @@ PathStageRow rowOf(const SizedStage& stage, std::string_view separator) {
     row.quality = static_cast<double>(f.quality);
     row.zeroHz = static_cast<double>(f.zeroFrequency);
     row.dcGain = static_cast<double>(f.dcGain);
-    row.cells = {std::string(stage.shape.name),  cell(row.poleHz, separator),
-                 cell(row.naturalHz, separator), cell(row.quality, separator),
-                 cell(row.zeroHz, separator),    printed(separator, "%.6g", row.dcGain)};
+    row.outputPeakDb = outputPeakDb;
+    row.cells = {std::string(stage.shape.name),
+                 cell(row.poleHz, separator),
+                 cell(row.naturalHz, separator),
+                 cell(row.quality, separator),
+                 cell(row.zeroHz, separator),
+                 printed(separator, "%.6g", row.dcGain),
+                 outputPeakDb ? printed(separator, "%+.2f", *outputPeakDb) : std::string()};
     return row;
+}
+
+// Each stage's output peak against the filter's, in dB: the peak of the
+// cascade up to it, found exactly from its sections, times the gain up to
+// it, over the whole filter's.
+std::vector<std::optional<double>> outputPeaksDb(const CascadePlan& plan) {
+    fp::Guard guard;
+    std::vector<PrototypeSection> sections;
+    std::vector<std::optional<Extended>> levels;
+    Extended gain = 1;
+    for (const PlannedStage& stage : plan.stages) {
+        sections.insert(sections.end(), stage.sections.begin(), stage.sections.end());
+        gain *= std::abs(stage.gain);
+        const std::optional<Extended> peak = cascadePeak(sections);
+        levels.push_back(peak ? std::optional(gain * *peak) : std::nullopt);
+    }
+    std::vector<std::optional<double>> peaks;
+    for (const std::optional<Extended>& level : levels) {
+        const bool known = level && levels.back();
+        peaks.push_back(
+            known ? std::optional(static_cast<double>(20 * std::log10(*level / *levels.back())))
+                  : std::nullopt);
+    }
+    return peaks;
 }
 
 PathCircuit circuitOf(std::span<const SizedStage> stages, Extended fc) {
@@ -191,8 +223,10 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
         return study;
     }
     study.notes = planned.notes;
-    for (const SizedStage& stage : stages) {
-        study.stages.push_back(rowOf(stage, decimalSeparator));
+    const std::vector<std::optional<double>> peaks = outputPeaksDb(planned);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const SizedStage& stage = stages[i];
+        study.stages.push_back(rowOf(stage, peaks.at(i), decimalSeparator));
         if (stage.figures.zeroFrequency > 0) {
             study.zeroFrequencies.push_back(static_cast<double>(stage.figures.zeroFrequency));
         }

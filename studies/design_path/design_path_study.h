@@ -28,15 +28,19 @@ struct PathCircuit {
 // One stage as the window lists it, in signal order: its figures, and the
 // table's cells of them (blank where the stage has no such figure).
 struct PathStageRow {
-    double poleHz = 0;                 // the real pole's frequency; 0 for none
-    double naturalHz = 0;              // the pair's fn; 0 for none
-    double quality = 0;                // the pair's Q; 0 for none
-    double zeroHz = 0;                 // the notch's fz; 0 for none
-    double dcGain = 1;                 // negative where the stage inverts
-    std::array<std::string, 6> cells;  // as kPathStageColumns
+    double poleHz = 0;     // the real pole's frequency; 0 for none
+    double naturalHz = 0;  // the pair's fn; 0 for none
+    double quality = 0;    // the pair's Q; 0 for none
+    double zeroHz = 0;     // the notch's fz; 0 for none
+    double dcGain = 1;     // negative where the stage inverts
+    // How high its output peaks against the filter's output, in dB, at any
+    // frequency: what the gain split and the stage order leave each op-amp
+    // of headroom. None where the peak is not found.
+    std::optional<double> outputPeakDb;
+    std::array<std::string, 7> cells;  // as kPathStageColumns, "Peak" this one
 };
-inline constexpr std::array<std::string_view, 6> kPathStageColumns{
-    "Stage", "fp (Hz)", "fn (Hz)", "Q", "fz (Hz)", "Gain (V/V)"};
+inline constexpr std::array<std::string_view, 7> kPathStageColumns{
+    "Stage", "fp (Hz)", "fn (Hz)", "Q", "fz (Hz)", "Gain (V/V)", "Peak (dB)"};
 
 // Everything the design path's window shows for a tab, from one call.
 struct DesignPathStudy {

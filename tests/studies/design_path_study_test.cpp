@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "studies/signals/signal_level.h"
+
 namespace tessaron {
 namespace {
 
@@ -189,6 +191,65 @@ TEST(DesignPathStudy, MarksAnEllipticDesignsZerosWhereItsGainFalls) {
             study.frequencies, std::less{}, [&](double f) { return std::abs(std::log(f / zero)); });
         const auto at = static_cast<std::size_t>(nearest - study.frequencies.begin());
         EXPECT_LT(study.gainDb[at], -60.0) << "at " << zero << " Hz";
+    }
+}
+
+// Each stage's output peak against the filter's, as the window lists it:
+// for headroom no inner output peaks above the filter's (on the
+// multiple-feedback tab each peaks exactly as high), and all of the gain in
+// the first of stages in falling Q makes one peak well above it. The
+// figures are the plan's exact peaks; the signal-level study, solving the
+// circuit as sized on the chart's frequencies, finds the same.
+TEST(DesignPathStudy, SaysHowHighEachStagesOutputPeaks) {
+    const FieldTexts fields = tabFields("1000", "10000", "1e-8");
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        double highestInnerDb;  // at most (for headroom) or at least
+        bool atMost;
+    } cases[] = {
+        {"for headroom, multiple-feedback",
+         changed({{&Texts::family, "chebyshev"}, {&Texts::order, "6"}, {&Texts::gain, "10"}}), kMfb,
+         1e-9, true},
+        {"for headroom, Sallen-Key",
+         changed({{&Texts::family, "chebyshev"}, {&Texts::order, "7"}, {&Texts::gain, "10"}}),
+         kSallenKey, 1e-9, true},
+        {"all in the first, falling Q",
+         changed({{&Texts::family, "chebyshev"},
+                  {&Texts::order, "6"},
+                  {&Texts::gain, "10"},
+                  {&Texts::gainSplit, "all-in-first"},
+                  {&Texts::stageOrder, "falling-q"}}),
+         kMfb, 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, c.tab, 1, fields, ".");
+        ASSERT_TRUE(study.designed()) << study.failure;
+        ASSERT_TRUE(study.stages.back().outputPeakDb);
+        EXPECT_NEAR(*study.stages.back().outputPeakDb, 0, 1e-12);
+        double highest = -1e300;
+        for (std::size_t i = 0; i + 1 < study.stages.size(); ++i) {
+            ASSERT_TRUE(study.stages[i].outputPeakDb);
+            highest = std::max(highest, *study.stages[i].outputPeakDb);
+            if (c.tab == kMfb && c.atMost) {
+                EXPECT_NEAR(*study.stages[i].outputPeakDb, 0, 1e-9);
+            }
+        }
+        EXPECT_TRUE(c.atMost ? highest <= c.highestInnerDb : highest >= c.highestInnerDb)
+            << highest;
+
+        const SignalLevelStudy levels =
+            studySignalLevels({study.circuit->shape, study.circuit->values, CircuitModel{},
+                               OpAmpSwing{}, 1.0, study.frequencies, std::nullopt});
+        ASSERT_EQ(levels.opAmps.size(), study.stages.size());
+        const double output = levels.opAmps.back().output.value;
+        for (std::size_t i = 0; i < study.stages.size(); ++i) {
+            EXPECT_NEAR(20 * std::log10(levels.opAmps[i].output.value / output),
+                        *study.stages[i].outputPeakDb, 0.02)
+                << levels.opAmps[i].designator;
+        }
     }
 }
 

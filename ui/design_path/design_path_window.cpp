@@ -120,7 +120,7 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     report_->setMinimumHeight(160);
 
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
+    top->addLayout(left, 0);
     top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(top, 2);

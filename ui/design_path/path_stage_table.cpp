@@ -2,7 +2,10 @@
 
 #include "ui/design_path/path_stage_table.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "ui/charts/utf8_text.h"
 
@@ -15,6 +18,9 @@ void setUpPathStageTable(QTableWidget& table) {
         headers << qText(column);
     }
     table.setHorizontalHeaderLabels(headers);
+    table.horizontalHeaderItem(static_cast<int>(kPathStageColumns.size()) - 1)
+        ->setToolTip(QStringLiteral("How high the stage's output peaks, at any frequency, "
+                                    "against the filter's output"));
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionMode(QAbstractItemView::NoSelection);
 }
@@ -40,6 +46,12 @@ void showPathStages(QTableWidget& table, const std::vector<PathStageRow>& stages
     // Sized once the rows are in: sized at every item, as the header's own
     // mode does, it laid out the table's every text again for each cell.
     table.resizeColumnsToContents();
+    // Every column in view; widened only, so that the window does not jump
+    // at every keystroke.
+    const int width = table.verticalHeader()->sizeHint().width() +
+                      table.horizontalHeader()->length() + 2 * table.frameWidth() +
+                      table.verticalScrollBar()->sizeHint().width();
+    table.setMinimumWidth(std::max(table.minimumWidth(), width));
 }
 
 }  // namespace tessaron

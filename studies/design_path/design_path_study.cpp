@@ -14,6 +14,8 @@
 #include "engine/headroom_split.h"
 #include "engine/number_text.h"
 #include "mathlib/math_lib.h"
+#include "studies/circuit/circuit_model.h"
+#include "studies/circuit/node_response.h"
 #include "studies/circuit/spice_netlist.h"
 #include "studies/paper/design_file_name.h"
 #include "studies/text/printed_text.h"
@@ -180,10 +182,73 @@ void keepNetlist(DesignPathStudy& study) {
     }
 }
 
+// The largest difference between the two gains up to `upToHz`, in dB.
+double largestDifferenceDb(const DesignPathStudy& study, double upToHz) {
+    double largest = 0;
+    for (std::size_t i = 0; i < study.frequencies.size() && study.frequencies[i] <= upToHz; ++i) {
+        largest = std::max(largest, std::abs(study.standardGainDb[i] - study.gainDb[i]));
+    }
+    return largest;
+}
+
+// Every part at its series' nearest value and the circuit solved so; said
+// in words where a value has none, and nothing where no series is chosen.
+void keepStandardValues(DesignPathStudy& study, const SeriesChoice& series,
+                        std::string_view separator) {
+    if (series.resistors == Series::Exact && series.capacitors == Series::Exact) {
+        return;
+    }
+    const PathCircuit& circuit = *study.circuit;
+    std::vector<double> values;
+    std::size_t at = 0;
+    for (std::size_t stage = 0; stage < circuit.shape.stages.size(); ++stage) {
+        for (const PartSpec& part : circuit.shape.stages[stage].parts) {
+            const RoundedValue rounded =
+                nearestStandardValue(circuit.values[at++], series.of(part.kind));
+            if (rounded.fault != ValueFault::None) {
+                study.standardSummary =
+                    "Unit " + std::to_string(stage) + " " + std::string(part.name) +
+                    " has no standard value: " + std::string(faultText(rounded.fault));
+                return;
+            }
+            values.push_back(rounded.standard.value);
+        }
+    }
+    // Solved node by node, which a notch stage's zeros need.
+    const std::optional<NodeResponses> built =
+        NodeResponses::solve(circuit.shape, values, CircuitModel{});
+    if (!built) {
+        study.standardSummary =
+            "The standard values' circuit cannot be solved: a pole of it is "
+            "not in the left half-plane, or a value is out of range.";
+        return;
+    }
+    const auto output = static_cast<std::size_t>(
+        std::ranges::find(built->nodes(), built->circuit().output) - built->nodes().begin());
+    std::vector<double> gainDb;
+    gainDb.reserve(study.frequencies.size());
+    for (const double hz : study.frequencies) {
+        gainDb.push_back(20 * std::log10(std::abs(built->at(output, hz))));
+    }
+    study.standardValues = std::move(values);
+    study.standardGainDb = std::move(gainDb);
+    const bool inductors = std::ranges::any_of(circuit.shape.stages, [](const StageShape& stage) {
+        return std::ranges::any_of(stage.parts,
+                                   [](const PartSpec& p) { return p.kind == PartKind::Inductor; });
+    });
+    study.standardSummary =
+        "Nearest " + std::string(seriesName(series.resistors)) + " resistors" +
+        (inductors ? " and inductors" : "") + " and " + std::string(seriesName(series.capacitors)) +
+        " capacitors (the tab's Build choices): the gain as built strays by at most " +
+        printed(separator, "%.3g", largestDifferenceDb(study, circuit.fc)) +
+        " dB from the design's up to fc.";
+}
+
 }  // namespace
 
 DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
-                                const FieldTexts& tabFields, std::string_view decimalSeparator) {
+                                const FieldTexts& tabFields, std::string_view decimalSeparator,
+                                const SeriesChoice& series) {
     DesignPathStudy study;
     study.tabFigures = tabFiguresText(tab, method, tabFields);
     const auto request = readDesignPath(texts, tab, decimalSeparator);
@@ -234,6 +299,7 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
     std::ranges::sort(study.zeroFrequencies);
     study.circuit = circuitOf(stages, *figures.fc);
     keepNetlist(study);
+    keepStandardValues(study, series, decimalSeparator);
     study.fileStem = pathFileStem(tab, texts.family,
                                   std::get<CascadeRequest>(request).prototype.order, *figures.fc);
     return study;

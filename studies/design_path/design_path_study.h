@@ -11,6 +11,7 @@
 #include "engine/finding.h"
 #include "engine/request_reader.h"
 #include "engine/topologies.h"
+#include "studies/as_built/standard_build.h"
 #include "studies/circuit/cascade_circuit.h"
 #include "studies/design_path/design_path_texts.h"
 
@@ -71,6 +72,13 @@ struct DesignPathStudy {
     std::optional<std::string> netlist;
     std::string netlistProblem;
     std::string fileStem;
+    // The circuit with every part at the value nearest its design's in the
+    // series chosen for its kind, solved as built: its gain at each of the
+    // frequencies, empty where both series keep the design's values or a
+    // value has no standard one; and what the window says of it.
+    std::vector<double> standardValues;
+    std::vector<double> standardGainDb;
+    std::string standardSummary;
 
     bool designed() const { return circuit.has_value(); }
 };
@@ -78,8 +86,10 @@ struct DesignPathStudy {
 // The tab's design-path texts read, planned, sized with the tab's `method`
 // and its fields (fc, and the first stage page's field the method fixes, for
 // every stage, as the tab's reader reads them), reported and swept in the
-// exact path. Figures are read and written with `decimalSeparator`.
+// exact path; and its parts rounded to the nearest of `series` (the tab's
+// Build choices). Figures are read and written with `decimalSeparator`.
 DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
-                                const FieldTexts& tabFields, std::string_view decimalSeparator);
+                                const FieldTexts& tabFields, std::string_view decimalSeparator,
+                                const SeriesChoice& series = {Series::Exact, Series::Exact});
 
 }  // namespace tessaron

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "studies/signals/signal_level.h"
+#include "studies/values/standard_value.h"
 
 namespace tessaron {
 namespace {
@@ -192,6 +193,51 @@ TEST(DesignPathStudy, MarksAnEllipticDesignsZerosWhereItsGainFalls) {
         const auto at = static_cast<std::size_t>(nearest - study.frequencies.begin());
         EXPECT_LT(study.gainDb[at], -60.0) << "at " << zero << " Hz";
     }
+}
+
+// With standard values each part is a member of its kind's series, and the
+// gain as built strays from the design's the less the finer the series;
+// with none chosen the design stands alone.
+TEST(DesignPathStudy, DrawsTheNearestStandardValuesAsBuilt) {
+    const Texts texts =
+        changed({{&Texts::family, "chebyshev"}, {&Texts::order, "6"}, {&Texts::gain, "10"}});
+    const FieldTexts fields = tabFields("1000", "10000", "1e-8");
+    const auto strayDb = [&](Series series) {
+        const DesignPathStudy study =
+            studyDesignPath(texts, kSallenKey, 1, fields, ".", {series, series});
+        EXPECT_TRUE(study.designed()) << study.failure;
+        if (series == Series::Exact) {
+            EXPECT_TRUE(study.standardGainDb.empty());
+            EXPECT_TRUE(study.standardSummary.empty());
+            return 0.0;
+        }
+        EXPECT_EQ(study.standardGainDb.size(), study.frequencies.size());
+        EXPECT_NE(study.standardSummary.find(seriesName(series)), std::string::npos);
+        EXPECT_EQ(study.standardValues.size(), study.circuit->values.size());
+        for (const double value : study.standardValues) {
+            EXPECT_EQ(nearestStandardValue(value, series).standard.value, value);
+        }
+        double stray = 0;
+        for (std::size_t i = 0; study.frequencies[i] <= 1000; ++i) {
+            stray = std::max(stray, std::abs(study.standardGainDb[i] - study.gainDb[i]));
+        }
+        return stray;
+    };
+    EXPECT_EQ(strayDb(Series::Exact), 0.0);
+    const double e6 = strayDb(Series::E6);
+    const double e24 = strayDb(Series::E24);
+    const double e192 = strayDb(Series::E192);
+    EXPECT_GT(e6, e24);
+    EXPECT_GT(e24, e192);
+    EXPECT_GT(e192, 0.0);
+
+    // The notch stages' zeros move with their parts but stay deep.
+    const DesignPathStudy elliptic =
+        studyDesignPath(changed({{&Texts::family, "elliptic"}, {&Texts::order, "5"}}), kSallenKey,
+                        1, fields, ".", {Series::E96, Series::E96});
+    ASSERT_EQ(elliptic.standardGainDb.size(), elliptic.frequencies.size())
+        << elliptic.standardSummary;
+    EXPECT_LT(std::ranges::min(elliptic.standardGainDb), -70.0);
 }
 
 // Each stage's output peak against the filter's, as the window lists it:

@@ -31,11 +31,6 @@ constexpr int kChartWidth = 560;
 constexpr int kChartHeight = 320;
 constexpr int kFieldWidth = 170;
 
-// Whatever a study of the design path reads: its own texts, and the tab's
-// fc, fixed part and method.
-constexpr DocumentParts kStudied =
-    DocumentPart::DesignPath | DocumentPart::Fields | DocumentPart::Choices;
-
 // The tab's own fields and choice the design takes.
 constexpr std::array<std::string_view, 3> kTabKeys{"fc", "given", "method"};
 
@@ -111,6 +106,10 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     auto* right = new QVBoxLayout;
     right->addWidget(chart_, 2);
     right->addWidget(stages_, 1);
+    standardSummary_ = new QLabel(this);
+    standardSummary_->setObjectName(QStringLiteral("DesignPathStandardValues"));
+    standardSummary_->setWordWrap(true);
+    right->addWidget(standardSummary_);
     right->addWidget(netlistButton_, 0, Qt::AlignLeft);
 
     report_ = new QPlainTextEdit(this);
@@ -126,13 +125,13 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     layout->addLayout(top, 2);
     layout->addWidget(report_, 1);
 
-    // Whoever changed the path, the tab's fields or its method: shown and
-    // studied at once.
+    // Whoever changed the path, the tab's fields or its method, or the
+    // series of its Build choices: shown and studied at once.
     connect(&feed, &TabFeed::documentChanged, this,
             [this](TopologyKind changed, DocumentParts parts) {
                 if (changed == topology_ &&
                     (parts.has(DocumentPart::DesignPath) || parts.has(DocumentPart::Fields) ||
-                     parts.has(DocumentPart::Choices))) {
+                     parts.has(DocumentPart::Choices) || parts.has(DocumentPart::Build))) {
                     showDocument();
                     recompute();
                 }
@@ -211,6 +210,10 @@ QString DesignPathWindow::problem(std::string_view key) const {
     return found == fields_.end() ? QString() : found->problem->text();
 }
 
+QString DesignPathWindow::standardSummary() const {
+    return standardSummary_->text();
+}
+
 QString DesignPathWindow::message() const {
     return message_->text();
 }
@@ -237,7 +240,7 @@ void DesignPathWindow::recompute() {
     QString failure;
     try {
         study_ = studyDesignPath(document.designPath, topology_, document.method, document.fields,
-                                 feed_.decimalSeparator());
+                                 feed_.decimalSeparator(), document.build.series);
         failure = qText(study_.failure);
     } catch (const std::exception& error) {
         // Said in the window: a box on every keystroke would stop the typing.
@@ -269,6 +272,7 @@ void DesignPathWindow::showStudy() {
     tabProblems_->setText(qText(tabSaid));
     showPathStages(*stages_, study_.stages);
     showPathChart(*chart_, study_);
+    standardSummary_->setText(qText(study_.standardSummary));
     QString report;
     for (const std::string& line : study_.report) {
         report += qText(line) + '\n';

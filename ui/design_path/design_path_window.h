@@ -27,8 +27,9 @@ class TabFeed;
 // The "Design Path" companion window of one tab: any family, order 1 to 12,
 // ripple, gain and stage order typed or chosen, and the cascade they make on
 // the tab's circuits, at the tab's fc and with the part its method fixes,
-// reported, listed stage by stage and drawn with its zeros marked, and its
-// SPICE netlist saved on request. Every edit
+// reported, listed stage by stage and drawn with its zeros marked and with
+// its parts at the nearest values of the series the tab's Build choices
+// name, and its SPICE netlist saved on request. Every edit
 // is one of the tab's document, recomputed at once; a field that does not
 // read says why beside it, and then nothing is computed or drawn. The tab's
 // own design and "Calc" are not touched.
@@ -48,6 +49,8 @@ class DesignPathWindow : public QWidget {
     QString problem(std::string_view key) const;
     // Why there is no design, or what the plan says of the one there is.
     QString message() const;
+    // What the window says of the standard values of the tab's Build choices.
+    QString standardSummary() const;
     QTableWidget& stages() const { return *stages_; }
     QCustomPlot& chart() const { return *chart_; }
     QPlainTextEdit& report() const { return *report_; }
@@ -86,6 +89,7 @@ class DesignPathWindow : public QWidget {
     QLabel* tabProblems_;
     QLabel* message_;
     QTableWidget* stages_;
+    QLabel* standardSummary_;
     QCustomPlot* chart_;
     QPlainTextEdit* report_;
     QPushButton* netlistButton_;

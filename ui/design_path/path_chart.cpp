@@ -15,6 +15,7 @@ namespace tessaron {
 namespace {
 
 const QString kCurve = QStringLiteral("Design path");
+const QString kStandard = QStringLiteral("Standard values");
 
 // A notch's depth says nothing a designer reads: the chart goes no lower
 // than this far below the pass band.
@@ -34,6 +35,8 @@ void markZero(QCustomPlot& chart, double hz) {
 void setUpPathChart(QCustomPlot& chart) {
     setUpHouseChart(chart, frequencyChartLook(ChartQuantity::Gain));
     addLineSeries(chart, kCurve, QColor(200, 30, 30));
+    // Green, as the Build window draws the standard values on a tab.
+    addLineSeries(chart, kStandard, QColor(0, 150, 0));
 }
 
 void showPathChart(QCustomPlot& chart, const DesignPathStudy& study) {
@@ -44,6 +47,12 @@ void showPathChart(QCustomPlot& chart, const DesignPathStudy& study) {
         points.push_back({study.frequencies[i], study.gainDb[i]});
     }
     setSeriesPoints(*findSeries(chart, kCurve), points);
+    std::vector<PlotPoint> standard;
+    standard.reserve(study.standardGainDb.size());
+    for (std::size_t i = 0; i < study.standardGainDb.size(); ++i) {
+        standard.push_back({study.frequencies[i], study.standardGainDb[i]});
+    }
+    setSeriesPoints(*findSeries(chart, kStandard), standard);
     for (const double zero : study.zeroFrequencies) {
         markZero(chart, zero);
     }

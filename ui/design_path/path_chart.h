@@ -9,7 +9,8 @@ class QCustomPlot;
 namespace tessaron {
 
 // The design path's gain chart: the house's gain chart with the design's
-// curve, and a dashed line at each of its zeros.
+// curve, its standard values' in green, and a dashed line at each of its
+// zeros.
 void setUpPathChart(QCustomPlot& chart);
 // Draws the study's gain and zeros; a study without a design clears it.
 void showPathChart(QCustomPlot& chart, const DesignPathStudy& study);

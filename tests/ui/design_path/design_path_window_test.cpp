@@ -101,5 +101,21 @@ TEST_F(DesignPathWindowTest, ChoicesEditTheDocumentAndGreyWhatTheyDoNotRead) {
     EXPECT_EQ(window.chart().itemCount(), 0);
 }
 
+// The series of the tab's Build choices are followed: the standard values'
+// curve and what is said of it come and go with them.
+TEST_F(DesignPathWindowTest, FollowsTheSeriesOfTheTabsBuildChoices) {
+    const auto standardPoints = [this] { return window.chart().graph(1)->data()->size(); };
+    EXPECT_EQ(standardPoints(), 10000);
+    EXPECT_TRUE(window.standardSummary().contains("E24"));
+
+    TabEdit exact{"series"};
+    exact.build = feed.document(kSallenKey).build;
+    exact.build->series = {Series::Exact, Series::Exact};
+    feed.edit(kSallenKey, std::move(exact));
+    EXPECT_EQ(standardPoints(), 0);
+    EXPECT_TRUE(window.standardSummary().isEmpty());
+    EXPECT_EQ(points(), 10000);
+}
+
 }  // namespace
 }  // namespace tessaron

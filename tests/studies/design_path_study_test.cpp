@@ -15,24 +15,18 @@
 
 #include "studies/signals/signal_level.h"
 #include "studies/values/standard_value.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
 
 using Texts = DesignPathTexts;
-using Change = std::pair<std::string Texts::*, std::string>;
 
 constexpr TopologyKind kMfb = kindOf<MultipleFeedback>;
 constexpr TopologyKind kSallenKey = kindOf<SallenKey>;
 constexpr TopologyKind kPassive = kindOf<Passive>;
 
-Texts changed(const std::vector<Change>& changes) {
-    Texts texts = initialDesignPath();
-    for (const auto& [member, text] : changes) {
-        texts.*member = text;
-    }
-    return texts;
-}
+constexpr auto* changed = &testing::changedPath;
 
 FieldTexts tabFields(std::string fc, std::string first, std::string second) {
     FieldTexts fields;

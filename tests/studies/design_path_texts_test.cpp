@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studies/design_path/design_path_texts.h"
+#include "tests/support/path_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,13 @@ namespace tessaron {
 namespace {
 
 using Texts = DesignPathTexts;
-using Change = std::pair<std::string Texts::*, std::string>;
+using Change = testing::PathChange;
 
 constexpr TopologyKind kMfb = kindOf<MultipleFeedback>;
 constexpr TopologyKind kSallenKey = kindOf<SallenKey>;
 constexpr TopologyKind kPassive = kindOf<Passive>;
 
-Texts changed(const std::vector<Change>& changes) {
-    Texts texts = initialDesignPath();
-    for (const auto& [member, text] : changes) {
-        texts.*member = text;
-    }
-    return texts;
-}
+constexpr auto* changed = &testing::changedPath;
 
 struct Said {
     const char* field;

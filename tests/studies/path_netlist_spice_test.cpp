@@ -15,6 +15,7 @@
 
 #include "studies/design_path/design_path_study.h"
 #include "tests/support/ngspice_ac.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
@@ -47,13 +48,7 @@ std::optional<double> chartGainAt(const DesignPathStudy& study, double hz) {
     return gain;
 }
 
-Texts changed(const std::vector<std::pair<std::string Texts::*, std::string>>& changes) {
-    Texts texts = initialDesignPath();
-    for (const auto& [member, text] : changes) {
-        texts.*member = text;
-    }
-    return texts;
-}
+constexpr auto* changed = &testing::changedPath;
 
 TEST_F(PathNetlistSpice, RunsAsSavedWithTheStudysGain) {
     FieldTexts fields;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <exception>
+#include <numbers>
 #include <utility>
 #include <variant>
 
@@ -169,6 +171,34 @@ void keepSweep(DesignPathStudy& study, const KeptPoints& gain, const KeptPoints&
     }
 }
 
+// -d(arg H)/dw of the prototype's poles moved to the cutoff: each pole p
+// (and its conjugate) adds -Re p / ((Re p)^2 + (w - Im p)^2).
+std::vector<double> groupDelay(const Prototype& prototype, Extended fc,
+                               std::span<const double> frequencies) {
+    const double wc = static_cast<double>(2 * std::numbers::pi_v<Extended> * fc);
+    std::vector<std::complex<double>> poles;
+    for (const std::complex<Extended>& p : prototype.poles) {
+        const std::complex<double> pole(static_cast<double>(p.real()) * wc,
+                                        static_cast<double>(p.imag()) * wc);
+        poles.push_back(pole);
+        if (pole.imag() != 0) {
+            poles.push_back(std::conj(pole));
+        }
+    }
+    std::vector<double> delay;
+    delay.reserve(frequencies.size());
+    for (const double hz : frequencies) {
+        const double w = 2 * std::numbers::pi * hz;
+        double seconds = 0;
+        for (const std::complex<double>& p : poles) {
+            const double along = w - p.imag();
+            seconds -= p.real() / (p.real() * p.real() + along * along);
+        }
+        delay.push_back(seconds);
+    }
+    return delay;
+}
+
 // The netlist of the design as sized, with ideal op-amps and sections taken
 // as the design takes them.
 void keepNetlist(DesignPathStudy& study) {
@@ -297,6 +327,7 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
         }
     }
     std::ranges::sort(study.zeroFrequencies);
+    study.delaySeconds = groupDelay(planned.prototype, *figures.fc, study.frequencies);
     study.circuit = circuitOf(stages, *figures.fc);
     keepNetlist(study);
     keepStandardValues(study, series, decimalSeparator);

@@ -63,6 +63,9 @@ struct DesignPathStudy {
     std::vector<double> frequencies;
     std::vector<double> gainDb;
     std::vector<double> phaseDegrees;
+    // The group delay (s) at each frequency, from the poles the design
+    // realises: a zero on the j-omega axis delays nothing.
+    std::vector<double> delaySeconds;
     // Where the gain has a zero (Hz), lowest first: the notches to mark.
     std::vector<double> zeroFrequencies;
     std::optional<PathCircuit> circuit;

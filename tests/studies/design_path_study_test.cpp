@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <numeric>
 #include <set>
 #include <string>
@@ -232,6 +233,58 @@ TEST(DesignPathStudy, DrawsTheNearestStandardValuesAsBuilt) {
     ASSERT_EQ(elliptic.standardGainDb.size(), elliptic.frequencies.size())
         << elliptic.standardSummary;
     EXPECT_LT(std::ranges::min(elliptic.standardGainDb), -70.0);
+}
+
+// The group delay from the poles is what the exact sweep's phase gives: over
+// each two steps of the chart, its mean is the phase's fall over the
+// frequency's rise (away from a notch, where the phase jumps); a Bessel
+// filter normalised for delay has 1/(2 pi fc) at DC.
+TEST(DesignPathStudy, GivesTheGroupDelayThePhaseHas) {
+    const FieldTexts fields = tabFields("1000", "10000", "1e-8");
+    const struct {
+        const char* what;
+        Texts texts;
+    } cases[] = {
+        {"Chebyshev order 7", changed({{&Texts::family, "chebyshev"}, {&Texts::order, "7"}})},
+        {"Linkwitz-Riley order 2",
+         changed({{&Texts::family, "linkwitz-riley"}, {&Texts::order, "2"}})},
+        {"Linkwitz-Riley order 6",
+         changed({{&Texts::family, "linkwitz-riley"}, {&Texts::order, "6"}})},
+        {"Bessel order 5 for delay", changed({{&Texts::family, "bessel"},
+                                              {&Texts::order, "5"},
+                                              {&Texts::besselNormalisation, "delay"}})},
+        {"elliptic order 6", changed({{&Texts::family, "elliptic"}, {&Texts::order, "6"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, kSallenKey, 1, fields, ".");
+        ASSERT_TRUE(study.designed()) << study.failure;
+        ASSERT_EQ(study.delaySeconds.size(), study.frequencies.size());
+        int compared = 0;
+        for (std::size_t i = 1; i + 1 < study.frequencies.size(); ++i) {
+            const double f = study.frequencies[i];
+            const bool nearZero = std::ranges::any_of(
+                study.zeroFrequencies, [f](double zero) { return std::abs(f / zero - 1) < 0.02; });
+            // The phase between its neighbours, unwrapped.
+            double step = study.phaseDegrees[i + 1] - study.phaseDegrees[i - 1];
+            step -= 360 * std::round(step / 360);
+            if (nearZero || std::abs(step) > 90) {
+                continue;
+            }
+            const double dw =
+                2 * std::numbers::pi * (study.frequencies[i + 1] - study.frequencies[i - 1]);
+            const double fromPhase = -step * std::numbers::pi / 180 / dw;
+            // The delay's mean over the two steps, by Simpson's rule.
+            const double mean = (study.delaySeconds[i - 1] + 4 * study.delaySeconds[i] +
+                                 study.delaySeconds[i + 1]) /
+                                6;
+            EXPECT_NEAR(mean, fromPhase, 1e-3 * mean) << f << " Hz";
+            ++compared;
+        }
+        EXPECT_GT(compared, 9000);
+    }
+    const DesignPathStudy bessel = studyDesignPath(cases[3].texts, kSallenKey, 1, fields, ".");
+    EXPECT_NEAR(bessel.delaySeconds.front() * 2 * std::numbers::pi * 1000, 1, 1e-12);
 }
 
 // Each stage's output peak against the filter's, as the window lists it:

@@ -18,6 +18,7 @@
 #include <array>
 #include <exception>
 
+#include "ui/charts/chart_style.h"
 #include "ui/charts/utf8_text.h"
 #include "ui/charts/window_fit.h"
 #include "ui/design_path/path_chart.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kChartWidth = 560;
 constexpr int kChartHeight = 320;
+constexpr int kDelayChartHeight = 180;
 constexpr int kFieldWidth = 170;
 
 // The tab's own fields and choice the design takes.
@@ -104,7 +106,13 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     netlistButton_->setAutoDefault(false);
     connect(netlistButton_, &QPushButton::clicked, this, &DesignPathWindow::netlistSaveRequested);
     auto* right = new QVBoxLayout;
+    delayChart_ = new QCustomPlot(this);
+    delayChart_->setObjectName(QStringLiteral("DesignPathDelayChart"));
+    delayChart_->setMinimumSize(kChartWidth, kDelayChartHeight);
+    setUpPathDelayChart(*delayChart_);
+    linkKeyAxes(*chart_, *delayChart_);
     right->addWidget(chart_, 2);
+    right->addWidget(delayChart_, 1);
     right->addWidget(stages_, 1);
     standardSummary_ = new QLabel(this);
     standardSummary_->setObjectName(QStringLiteral("DesignPathStandardValues"));
@@ -272,6 +280,7 @@ void DesignPathWindow::showStudy() {
     tabProblems_->setText(qText(tabSaid));
     showPathStages(*stages_, study_.stages);
     showPathChart(*chart_, study_);
+    showPathDelay(*delayChart_, study_);
     standardSummary_->setText(qText(study_.standardSummary));
     QString report;
     for (const std::string& line : study_.report) {

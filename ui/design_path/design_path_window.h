@@ -27,9 +27,10 @@ class TabFeed;
 // The "Design Path" companion window of one tab: any family, order 1 to 12,
 // ripple, gain and stage order typed or chosen, and the cascade they make on
 // the tab's circuits, at the tab's fc and with the part its method fixes,
-// reported, listed stage by stage and drawn with its zeros marked and with
+// reported, listed stage by stage, drawn with its zeros marked and with
 // its parts at the nearest values of the series the tab's Build choices
-// name, and its SPICE netlist saved on request. Every edit
+// name, its group delay drawn beside, and its SPICE netlist saved on
+// request. Every edit
 // is one of the tab's document, recomputed at once; a field that does not
 // read says why beside it, and then nothing is computed or drawn. The tab's
 // own design and "Calc" are not touched.
@@ -53,6 +54,7 @@ class DesignPathWindow : public QWidget {
     QString standardSummary() const;
     QTableWidget& stages() const { return *stages_; }
     QCustomPlot& chart() const { return *chart_; }
+    QCustomPlot& delayChart() const { return *delayChart_; }
     QPlainTextEdit& report() const { return *report_; }
     // "Save SPICE Netlist…": greyed while there is no design to write.
     QPushButton& netlistButton() const { return *netlistButton_; }
@@ -91,6 +93,7 @@ class DesignPathWindow : public QWidget {
     QTableWidget* stages_;
     QLabel* standardSummary_;
     QCustomPlot* chart_;
+    QCustomPlot* delayChart_;
     QPlainTextEdit* report_;
     QPushButton* netlistButton_;
     DesignPathStudy study_;

@@ -10,12 +10,14 @@
 
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
+#include "ui/response/delay_look.h"
 
 namespace tessaron {
 namespace {
 
 const QString kCurve = QStringLiteral("Design path");
 const QString kStandard = QStringLiteral("Standard values");
+const QString kDelay = QStringLiteral("Group delay");
 
 // A notch's depth says nothing a designer reads: the chart goes no lower
 // than this far below the pass band.
@@ -58,6 +60,21 @@ void showPathChart(QCustomPlot& chart, const DesignPathStudy& study) {
     }
     const double top = study.gainDb.empty() ? 0 : std::ranges::max(study.gainDb);
     setLowestAutoValue(chart, top - kShownDepthDb);
+    redraw(chart);
+}
+
+void setUpPathDelayChart(QCustomPlot& chart) {
+    setUpHouseChart(chart, groupDelayLook());
+    addLineSeries(chart, kDelay, QColor(200, 30, 30));
+}
+
+void showPathDelay(QCustomPlot& chart, const DesignPathStudy& study) {
+    std::vector<PlotPoint> points;
+    points.reserve(study.delaySeconds.size());
+    for (std::size_t i = 0; i < study.delaySeconds.size(); ++i) {
+        points.push_back({study.frequencies[i], study.delaySeconds[i]});
+    }
+    setSeriesPoints(*findSeries(chart, kDelay), points);
     redraw(chart);
 }
 

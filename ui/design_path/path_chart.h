@@ -15,4 +15,8 @@ void setUpPathChart(QCustomPlot& chart);
 // Draws the study's gain and zeros; a study without a design clears it.
 void showPathChart(QCustomPlot& chart, const DesignPathStudy& study);
 
+// The design path's group delay chart, and the study's delay on it.
+void setUpPathDelayChart(QCustomPlot& chart);
+void showPathDelay(QCustomPlot& chart, const DesignPathStudy& study);
+
 }  // namespace tessaron

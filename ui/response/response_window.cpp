@@ -15,8 +15,8 @@
 
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
-#include "ui/charts/chart_text.h"
 #include "ui/charts/window_fit.h"
+#include "ui/response/delay_look.h"
 #include "ui/response/family_style.h"
 #include "ui/response/response_figures.h"
 #include "ui/response/seconds_text.h"
@@ -28,15 +28,6 @@ namespace {
 
 constexpr int kChartWidth = 560;
 constexpr int kChartHeight = 280;
-
-ChartLook delayLook() {
-    return {QStringLiteral("<Group delay>"), KeyAxis::Frequency,
-            QSharedPointer<SecondsTicker>::create(),
-            [](double hertz, double seconds, const QLocale& locale) {
-                return frequencyText(hertz, locale) + ", " + secondsText(seconds, locale);
-            },
-            RangeOver::AllSeries};
-}
 
 ChartLook stepLook() {
     return {QStringLiteral("<Step response>"), KeyAxis::Time, nullptr,
@@ -87,7 +78,7 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     setWindowTitle(QStringLiteral("Tessaron — Response, ") + tabCaption);
     setObjectName(QStringLiteral("Response"));
 
-    delayChart_ = newChart(this, QStringLiteral("DelayChart"), delayLook());
+    delayChart_ = newChart(this, QStringLiteral("DelayChart"), groupDelayLook());
     stepChart_ = newChart(this, QStringLiteral("StepChart"), stepLook());
     stepChart_->xAxis->setTicker(QSharedPointer<SecondsTicker>::create());
 

@@ -49,6 +49,7 @@ class DesignPathWindowTest : public ::testing::Test {
 TEST_F(DesignPathWindowTest, FollowsTheTabsFieldsAndShowsTheDesign) {
     EXPECT_EQ(window.windowTitle(), QString("Tessaron — Design Path, Sallen-Key"));
     EXPECT_EQ(points(), 10000);
+    EXPECT_EQ(window.delayChart().graph(0)->data()->size(), 10000);
     EXPECT_EQ(stageRows(), 2);
     EXPECT_FALSE(window.report().toPlainText().isEmpty());
     EXPECT_TRUE(window.message().isEmpty());
@@ -57,6 +58,7 @@ TEST_F(DesignPathWindowTest, FollowsTheTabsFieldsAndShowsTheDesign) {
     EXPECT_FALSE(window.problem("fc").isEmpty());
     EXPECT_FALSE(window.message().isEmpty());
     EXPECT_EQ(points(), 0);
+    EXPECT_EQ(window.delayChart().graph(0)->data()->size(), 0);
     EXPECT_EQ(stageRows(), 0);
     EXPECT_TRUE(window.report().toPlainText().isEmpty());
 

@@ -59,6 +59,50 @@ TEST(StepResponse, OneStageMatchesTheClosedForm) {
     }
 }
 
+// A section with zeros passes n2 of the step straight through, then settles
+// to n0 / b0: A + e^(-sigma t) (B cos wd t + (C - B sigma) / wd sin wd t) with
+// A = n0 / b0, B = n2 - A, C = -A b1, from H(s) / s in partial fractions. A
+// first-order one rises as (k / a)(1 - e^(-a t)); after a section with zeros
+// it takes that section's jump as its own step's start.
+TEST(StepResponse, SectionsWithZerosAndFirstOrderOnesMatchTheClosedForm) {
+    const double wz = 2.5 * kW0;
+    for (const double q : {0.7, 3.0, 20.0}) {
+        SCOPED_TRACE(::testing::Message() << "Q " << q);
+        const double b0 = kW0 * kW0;
+        const double b1 = kW0 / q;
+        const ZeroedBiquad notch{-2 * b0 / (wz * wz), 0, -2 * b0, b1, b0};
+        const StepSection alone[] = {notch};
+        const auto response = stepResponse(alone, settlingSpan(alone), kPoints);
+        const double a = notch.n0 / b0;
+        const double b = notch.n2 - a;
+        const double c = -a * b1;
+        const double sigma = b1 / 2;
+        const double wd = std::sqrt(b0 - sigma * sigma);
+        EXPECT_EQ(response.front().y, notch.n2);
+        EXPECT_LT(largestError(response,
+                               [&](double t) {
+                                   return t == 0
+                                              ? notch.n2
+                                              : a + std::exp(-sigma * t) *
+                                                        (b * std::cos(wd * t) +
+                                                         (c - b * sigma) / wd * std::sin(wd * t));
+                               }),
+                  1e-11);
+        EXPECT_DOUBLE_EQ(finalValue(alone), -2);
+    }
+    const FirstOrderSection pole{3 * kW0, kW0};
+    const StepSection first[] = {pole};
+    EXPECT_LT(largestError(stepResponse(first, 10 / kW0, kPoints),
+                           [](double t) { return 3 * (1 - std::exp(-kW0 * t)); }),
+              1e-12);
+    // A pure gain of 1/2 before it (numerator half the denominator) halves it.
+    const StepSection after[] = {ZeroedBiquad{0.5, 0.5 * kW0, 0.5 * kW0 * kW0, kW0, kW0 * kW0},
+                                 pole};
+    EXPECT_LT(largestError(stepResponse(after, 10 / kW0, kPoints),
+                           [](double t) { return 1.5 * (1 - std::exp(-kW0 * t)); }),
+              1e-12);
+}
+
 // Two critically damped stages make a fourfold pole: 1 - e^-x (1 + x + x^2/2 +
 // x^3/6) with x = w0 t. One stage alone, or stages fed in parallel, fall far
 // from it; the gains multiply along the chain.

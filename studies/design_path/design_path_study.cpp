@@ -7,6 +7,7 @@
 #include <complex>
 #include <exception>
 #include <numbers>
+#include <numeric>
 #include <utility>
 #include <variant>
 
@@ -20,10 +21,14 @@
 #include "studies/circuit/node_response.h"
 #include "studies/circuit/spice_netlist.h"
 #include "studies/paper/design_file_name.h"
+#include "studies/responses/step_response.h"
 #include "studies/text/printed_text.h"
 
 namespace tessaron {
 namespace {
+
+// Enough samples of the step for a chart; a keystroke pays for each.
+constexpr int kStepPoints = 2000;
 
 // The name a design-path cascade goes by in its netlists.
 constexpr std::string_view kPathName = "design path";
@@ -199,6 +204,36 @@ std::vector<double> groupDelay(const Prototype& prototype, Extended fc,
     return delay;
 }
 
+// The prototype's sections moved to the cutoff, the first carrying the
+// cascade's DC gain `gain`, as the step response takes them.
+std::vector<StepSection> stepSections(const Prototype& prototype, Extended fc, double gain) {
+    const double wc = static_cast<double>(2 * std::numbers::pi_v<Extended> * fc);
+    std::vector<StepSection> sections;
+    for (const PrototypeSection& section : prototype.sections) {
+        const double w0 = static_cast<double>(section.frequency) * wc;
+        const double g = sections.empty() ? gain : 1;
+        if (section.order == 1) {
+            sections.emplace_back(FirstOrderSection{g * w0, w0});
+            continue;
+        }
+        const double b0 = w0 * w0;
+        const double wz = static_cast<double>(section.zeroFrequency) * wc;
+        const double n2 = wz > 0 ? b0 / (wz * wz) : 0;
+        sections.emplace_back(
+            ZeroedBiquad{g * n2, 0, g * b0, w0 / static_cast<double>(section.quality), b0});
+    }
+    return sections;
+}
+
+void keepStep(DesignPathStudy& study, const Prototype& prototype, Extended fc, double gain) {
+    const std::vector<StepSection> sections = stepSections(prototype, fc, gain);
+    const double span = settlingSpan(sections);
+    for (const PlotPoint& point : stepResponse(sections, span, kStepPoints)) {
+        study.stepTimes.push_back(point.x);
+        study.stepValues.push_back(point.y);
+    }
+}
+
 // The netlist of the design as sized, with ideal op-amps and sections taken
 // as the design takes them.
 void keepNetlist(DesignPathStudy& study) {
@@ -328,6 +363,10 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
     }
     std::ranges::sort(study.zeroFrequencies);
     study.delaySeconds = groupDelay(planned.prototype, *figures.fc, study.frequencies);
+    const double dcGain =
+        std::accumulate(study.stages.begin(), study.stages.end(), 1.0,
+                        [](double g, const PathStageRow& row) { return g * row.dcGain; });
+    keepStep(study, planned.prototype, *figures.fc, dcGain);
     study.circuit = circuitOf(stages, *figures.fc);
     keepNetlist(study);
     keepStandardValues(study, series, decimalSeparator);

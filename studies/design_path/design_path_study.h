@@ -66,6 +66,10 @@ struct DesignPathStudy {
     // The group delay (s) at each frequency, from the poles the design
     // realises: a zero on the j-omega axis delays nothing.
     std::vector<double> delaySeconds;
+    // The output for a unit step at the input, at equal steps of time (s)
+    // until it has settled to 0.1 %.
+    std::vector<double> stepTimes;
+    std::vector<double> stepValues;
     // Where the gain has a zero (Hz), lowest first: the notches to mark.
     std::vector<double> zeroFrequencies;
     std::optional<PathCircuit> circuit;

@@ -287,6 +287,46 @@ TEST(DesignPathStudy, GivesTheGroupDelayThePhaseHas) {
     EXPECT_NEAR(bessel.delaySeconds.front() * 2 * std::numbers::pi * 1000, 1, 1e-12);
 }
 
+// The step settles at the DC gain, jumps at once only where every section
+// passes some of it straight through (an elliptic filter of even order), and
+// overshoots as the closed form of a Butterworth pair says, e^(-pi).
+TEST(DesignPathStudy, GivesTheStepResponse) {
+    const FieldTexts fields = tabFields("1000", "10000", "1e-8");
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        bool jumps;
+    } cases[] = {
+        {"elliptic order 5 with gain 2",
+         changed({{&Texts::family, "elliptic"}, {&Texts::order, "5"}, {&Texts::gain, "2"}}),
+         kSallenKey, false},
+        {"elliptic order 4, inverted",
+         changed({{&Texts::family, "elliptic"}, {&Texts::order, "4"}}), kSallenKey, true},
+        {"Chebyshev order 7 with gain 10, inverting",
+         changed({{&Texts::family, "chebyshev"}, {&Texts::order, "7"}, {&Texts::gain, "10"}}), kMfb,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, c.tab, 1, fields, ".");
+        ASSERT_TRUE(study.designed()) << study.failure;
+        ASSERT_EQ(study.stepValues.size(), study.stepTimes.size());
+        ASSERT_GT(study.stepValues.size(), 1000U);
+        const double dc =
+            std::accumulate(study.stages.begin(), study.stages.end(), 1.0,
+                            [](double p, const PathStageRow& row) { return p * row.dcGain; });
+        EXPECT_NEAR(study.stepValues.back(), dc, 1e-3 * std::abs(dc));
+        EXPECT_EQ(study.stepValues.front() != 0, c.jumps);
+        EXPECT_TRUE(std::ranges::is_sorted(study.stepTimes));
+    }
+    const DesignPathStudy pair =
+        studyDesignPath(changed({{&Texts::order, "2"}}), kSallenKey, 1, fields, ".");
+    // Unit gain: the step settles at 1.
+    const double overshoot = std::ranges::max(pair.stepValues) - 1;
+    EXPECT_NEAR(overshoot, std::exp(-std::numbers::pi), 1e-5);
+}
+
 // Each stage's output peak against the filter's, as the window lists it:
 // for headroom no inner output peaks above the filter's (on the
 // multiple-feedback tab each peaks exactly as high), and all of the gain in

@@ -108,11 +108,18 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     auto* right = new QVBoxLayout;
     delayChart_ = new QCustomPlot(this);
     delayChart_->setObjectName(QStringLiteral("DesignPathDelayChart"));
-    delayChart_->setMinimumSize(kChartWidth, kDelayChartHeight);
     setUpPathDelayChart(*delayChart_);
     linkKeyAxes(*chart_, *delayChart_);
+    stepChart_ = new QCustomPlot(this);
+    stepChart_->setObjectName(QStringLiteral("DesignPathStepChart"));
+    stepChart_->setMinimumSize(kChartWidth / 2, kDelayChartHeight);
+    setUpPathStepChart(*stepChart_);
+    delayChart_->setMinimumSize(kChartWidth / 2, kDelayChartHeight);
+    auto* delayAndStep = new QHBoxLayout;
+    delayAndStep->addWidget(delayChart_, 1);
+    delayAndStep->addWidget(stepChart_, 1);
     right->addWidget(chart_, 2);
-    right->addWidget(delayChart_, 1);
+    right->addLayout(delayAndStep, 1);
     right->addWidget(stages_, 1);
     standardSummary_ = new QLabel(this);
     standardSummary_->setObjectName(QStringLiteral("DesignPathStandardValues"));
@@ -281,6 +288,7 @@ void DesignPathWindow::showStudy() {
     showPathStages(*stages_, study_.stages);
     showPathChart(*chart_, study_);
     showPathDelay(*delayChart_, study_);
+    showPathStep(*stepChart_, study_);
     standardSummary_->setText(qText(study_.standardSummary));
     QString report;
     for (const std::string& line : study_.report) {

@@ -29,8 +29,8 @@ class TabFeed;
 // the tab's circuits, at the tab's fc and with the part its method fixes,
 // reported, listed stage by stage, drawn with its zeros marked and with
 // its parts at the nearest values of the series the tab's Build choices
-// name, its group delay drawn beside, and its SPICE netlist saved on
-// request. Every edit
+// name, its group delay and step response drawn beside, and its SPICE
+// netlist saved on request. Every edit
 // is one of the tab's document, recomputed at once; a field that does not
 // read says why beside it, and then nothing is computed or drawn. The tab's
 // own design and "Calc" are not touched.
@@ -55,6 +55,7 @@ class DesignPathWindow : public QWidget {
     QTableWidget& stages() const { return *stages_; }
     QCustomPlot& chart() const { return *chart_; }
     QCustomPlot& delayChart() const { return *delayChart_; }
+    QCustomPlot& stepChart() const { return *stepChart_; }
     QPlainTextEdit& report() const { return *report_; }
     // "Save SPICE Netlist…": greyed while there is no design to write.
     QPushButton& netlistButton() const { return *netlistButton_; }
@@ -94,6 +95,7 @@ class DesignPathWindow : public QWidget {
     QLabel* standardSummary_;
     QCustomPlot* chart_;
     QCustomPlot* delayChart_;
+    QCustomPlot* stepChart_;
     QPlainTextEdit* report_;
     QPushButton* netlistButton_;
     DesignPathStudy study_;

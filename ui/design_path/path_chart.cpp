@@ -10,7 +10,8 @@
 
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
-#include "ui/response/delay_look.h"
+#include "ui/response/response_looks.h"
+#include "ui/response/seconds_text.h"
 
 namespace tessaron {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 const QString kCurve = QStringLiteral("Design path");
 const QString kStandard = QStringLiteral("Standard values");
 const QString kDelay = QStringLiteral("Group delay");
+const QString kStep = QStringLiteral("Step response");
 
 // A notch's depth says nothing a designer reads: the chart goes no lower
 // than this far below the pass band.
@@ -75,6 +77,22 @@ void showPathDelay(QCustomPlot& chart, const DesignPathStudy& study) {
         points.push_back({study.frequencies[i], study.delaySeconds[i]});
     }
     setSeriesPoints(*findSeries(chart, kDelay), points);
+    redraw(chart);
+}
+
+void setUpPathStepChart(QCustomPlot& chart) {
+    setUpHouseChart(chart, stepResponseLook());
+    chart.xAxis->setTicker(QSharedPointer<SecondsTicker>::create());
+    addLineSeries(chart, kStep, QColor(200, 30, 30));
+}
+
+void showPathStep(QCustomPlot& chart, const DesignPathStudy& study) {
+    std::vector<PlotPoint> points;
+    points.reserve(study.stepValues.size());
+    for (std::size_t i = 0; i < study.stepValues.size(); ++i) {
+        points.push_back({study.stepTimes[i], study.stepValues[i]});
+    }
+    setSeriesPoints(*findSeries(chart, kStep), points);
     redraw(chart);
 }
 

@@ -19,4 +19,8 @@ void showPathChart(QCustomPlot& chart, const DesignPathStudy& study);
 void setUpPathDelayChart(QCustomPlot& chart);
 void showPathDelay(QCustomPlot& chart, const DesignPathStudy& study);
 
+// The design path's step response chart, and the study's step on it.
+void setUpPathStepChart(QCustomPlot& chart);
+void showPathStep(QCustomPlot& chart, const DesignPathStudy& study);
+
 }  // namespace tessaron

@@ -16,9 +16,9 @@
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
 #include "ui/charts/window_fit.h"
-#include "ui/response/delay_look.h"
 #include "ui/response/family_style.h"
 #include "ui/response/response_figures.h"
+#include "ui/response/response_looks.h"
 #include "ui/response/seconds_text.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kChartWidth = 560;
 constexpr int kChartHeight = 280;
-
-ChartLook stepLook() {
-    return {QStringLiteral("<Step response>"), KeyAxis::Time, nullptr,
-            [](double seconds, double value, const QLocale& locale) {
-                return secondsText(seconds, locale) + ", " + locale.toString(value, 'f', 4);
-            },
-            RangeOver::AllSeries};
-}
 
 QCustomPlot* newChart(QWidget* parent, const QString& name, const ChartLook& look) {
     auto* chart = new QCustomPlot(parent);
@@ -79,7 +71,7 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     setObjectName(QStringLiteral("Response"));
 
     delayChart_ = newChart(this, QStringLiteral("DelayChart"), groupDelayLook());
-    stepChart_ = newChart(this, QStringLiteral("StepChart"), stepLook());
+    stepChart_ = newChart(this, QStringLiteral("StepChart"), stepResponseLook());
     stepChart_->xAxis->setTicker(QSharedPointer<SecondsTicker>::create());
 
     compare_ = new QCheckBox(QStringLiteral("Compare families"), this);

@@ -50,6 +50,9 @@ TEST_F(DesignPathWindowTest, FollowsTheTabsFieldsAndShowsTheDesign) {
     EXPECT_EQ(window.windowTitle(), QString("Tessaron — Design Path, Sallen-Key"));
     EXPECT_EQ(points(), 10000);
     EXPECT_EQ(window.delayChart().graph(0)->data()->size(), 10000);
+    EXPECT_EQ(window.stepChart().graph(0)->data()->size(),
+              static_cast<int>(window.study().stepValues.size()));
+    EXPECT_GT(window.study().stepValues.size(), 1000U);
     EXPECT_EQ(stageRows(), 2);
     EXPECT_FALSE(window.report().toPlainText().isEmpty());
     EXPECT_TRUE(window.message().isEmpty());
@@ -59,6 +62,7 @@ TEST_F(DesignPathWindowTest, FollowsTheTabsFieldsAndShowsTheDesign) {
     EXPECT_FALSE(window.message().isEmpty());
     EXPECT_EQ(points(), 0);
     EXPECT_EQ(window.delayChart().graph(0)->data()->size(), 0);
+    EXPECT_EQ(window.stepChart().graph(0)->data()->size(), 0);
     EXPECT_EQ(stageRows(), 0);
     EXPECT_TRUE(window.report().toPlainText().isEmpty());
 

@@ -10,4 +10,8 @@ namespace tessaron {
 // a readout of both, ranged over every series drawn.
 ChartLook groupDelayLook();
 
+// A step response chart: its title, the time axis in seconds and a readout
+// of the time and the output, ranged over every series drawn.
+ChartLook stepResponseLook();
+
 }  // namespace tessaron

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kChartWidth = 560;
 constexpr int kChartHeight = 320;
-constexpr int kDelayChartHeight = 180;
+constexpr int kSmallChartHeight = 180;
 constexpr int kFieldWidth = 170;
 
 // The tab's own fields and choice the design takes.
@@ -68,74 +68,15 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     setWindowTitle(QStringLiteral("Tessaron — Design Path, ") + tabCaption);
     setObjectName(QStringLiteral("DesignPath"));
 
-    auto* intro = new QLabel(
-        QStringLiteral("Any order from 1 to 12, any ripple and a pass-band gain, sized on this "
-                       "tab's circuits at its fc with the part its method fixes, recomputed as "
-                       "you type. The tab's own design and \"Calc\" are left as they are."),
-        this);
-    intro->setWordWrap(true);
-    auto* grid = new QGridLayout;
-    int row = 0;
-    for (const DesignPathEntry& entry : designPathFields()) {
-        addField(entry, *grid, row++);
-    }
-    tabFigures_ = new QLabel(this);
-    tabFigures_->setObjectName(QStringLiteral("DesignPathTabFigures"));
-    tabFigures_->setWordWrap(true);
-    tabProblems_ = saidLabel(*this, QStringLiteral("DesignPathTabSaid"));
-    message_ = new QLabel(this);
-    message_->setObjectName(QStringLiteral("DesignPathMessage"));
-    message_->setWordWrap(true);
-    auto* left = new QVBoxLayout;
-    left->addWidget(intro);
-    left->addLayout(grid);
-    left->addWidget(tabFigures_);
-    left->addWidget(tabProblems_);
-    left->addWidget(message_);
-    left->addStretch(1);
-
-    chart_ = new QCustomPlot(this);
-    chart_->setObjectName(QStringLiteral("DesignPathChart"));
-    chart_->setMinimumSize(kChartWidth, kChartHeight);
-    setUpPathChart(*chart_);
-    stages_ = new QTableWidget(this);
-    stages_->setObjectName(QStringLiteral("DesignPathStages"));
-    setUpPathStageTable(*stages_);
-    netlistButton_ = new QPushButton(QStringLiteral("Save SPICE Netlist…"), this);
-    netlistButton_->setObjectName(QStringLiteral("SaveNetlist"));
-    netlistButton_->setAutoDefault(false);
-    connect(netlistButton_, &QPushButton::clicked, this, &DesignPathWindow::netlistSaveRequested);
-    auto* right = new QVBoxLayout;
-    delayChart_ = new QCustomPlot(this);
-    delayChart_->setObjectName(QStringLiteral("DesignPathDelayChart"));
-    setUpPathDelayChart(*delayChart_);
-    linkKeyAxes(*chart_, *delayChart_);
-    stepChart_ = new QCustomPlot(this);
-    stepChart_->setObjectName(QStringLiteral("DesignPathStepChart"));
-    stepChart_->setMinimumSize(kChartWidth / 2, kDelayChartHeight);
-    setUpPathStepChart(*stepChart_);
-    delayChart_->setMinimumSize(kChartWidth / 2, kDelayChartHeight);
-    auto* delayAndStep = new QHBoxLayout;
-    delayAndStep->addWidget(delayChart_, 1);
-    delayAndStep->addWidget(stepChart_, 1);
-    right->addWidget(chart_, 2);
-    right->addLayout(delayAndStep, 1);
-    right->addWidget(stages_, 1);
-    standardSummary_ = new QLabel(this);
-    standardSummary_->setObjectName(QStringLiteral("DesignPathStandardValues"));
-    standardSummary_->setWordWrap(true);
-    right->addWidget(standardSummary_);
-    right->addWidget(netlistButton_, 0, Qt::AlignLeft);
-
+    // Made in the order the focus goes through them: the fields first.
+    auto* top = new QHBoxLayout;
+    top->addLayout(requestColumn(), 0);
+    top->addLayout(studyColumn(), 1);
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("DesignPathReport"));
     report_->setReadOnly(true);
     report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     report_->setMinimumHeight(160);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 0);
-    top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(top, 2);
     layout->addWidget(report_, 1);
@@ -155,6 +96,75 @@ DesignPathWindow::DesignPathWindow(TabFeed& feed, TopologyKind topology, const Q
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
     showDocument();
     recompute();
+}
+
+QLayout* DesignPathWindow::requestColumn() {
+    auto* intro = new QLabel(
+        QStringLiteral("Any order from 1 to 12, any ripple and a pass-band gain, sized on this "
+                       "tab's circuits at its fc with the part its method fixes, recomputed as "
+                       "you type. The tab's own design and \"Calc\" are left as they are."),
+        this);
+    intro->setWordWrap(true);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const DesignPathEntry& entry : designPathFields()) {
+        addField(entry, *grid, row++);
+    }
+    tabFigures_ = new QLabel(this);
+    tabFigures_->setObjectName(QStringLiteral("DesignPathTabFigures"));
+    tabFigures_->setWordWrap(true);
+    tabProblems_ = saidLabel(*this, QStringLiteral("DesignPathTabSaid"));
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("DesignPathMessage"));
+    message_->setWordWrap(true);
+    auto* column = new QVBoxLayout;
+    column->addWidget(intro);
+    column->addLayout(grid);
+    column->addWidget(tabFigures_);
+    column->addWidget(tabProblems_);
+    column->addWidget(message_);
+    column->addStretch(1);
+    return column;
+}
+
+QLayout* DesignPathWindow::studyColumn() {
+    chart_ = new QCustomPlot(this);
+    chart_->setObjectName(QStringLiteral("DesignPathChart"));
+    chart_->setMinimumSize(kChartWidth, kChartHeight);
+    setUpPathChart(*chart_);
+    // The delay and the step side by side under the gain, the delay's
+    // frequencies the gain's.
+    delayChart_ = new QCustomPlot(this);
+    delayChart_->setObjectName(QStringLiteral("DesignPathDelayChart"));
+    delayChart_->setMinimumSize(kChartWidth / 2, kSmallChartHeight);
+    setUpPathDelayChart(*delayChart_);
+    linkKeyAxes(*chart_, *delayChart_);
+    stepChart_ = new QCustomPlot(this);
+    stepChart_->setObjectName(QStringLiteral("DesignPathStepChart"));
+    stepChart_->setMinimumSize(kChartWidth / 2, kSmallChartHeight);
+    setUpPathStepChart(*stepChart_);
+    auto* delayAndStep = new QHBoxLayout;
+    delayAndStep->addWidget(delayChart_, 1);
+    delayAndStep->addWidget(stepChart_, 1);
+
+    stages_ = new QTableWidget(this);
+    stages_->setObjectName(QStringLiteral("DesignPathStages"));
+    setUpPathStageTable(*stages_);
+    standardSummary_ = new QLabel(this);
+    standardSummary_->setObjectName(QStringLiteral("DesignPathStandardValues"));
+    standardSummary_->setWordWrap(true);
+    netlistButton_ = new QPushButton(QStringLiteral("Save SPICE Netlist…"), this);
+    netlistButton_->setObjectName(QStringLiteral("SaveNetlist"));
+    netlistButton_->setAutoDefault(false);
+    connect(netlistButton_, &QPushButton::clicked, this, &DesignPathWindow::netlistSaveRequested);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(chart_, 2);
+    column->addLayout(delayAndStep, 1);
+    column->addWidget(stages_, 1);
+    column->addWidget(standardSummary_);
+    column->addWidget(netlistButton_, 0, Qt::AlignLeft);
+    return column;
 }
 
 void DesignPathWindow::addField(const DesignPathEntry& entry, QGridLayout& grid, int row) {

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QLayout;
 class QCustomPlot;
 class QLabel;
 class QLineEdit;
@@ -80,6 +81,10 @@ class DesignPathWindow : public QWidget {
         QLabel* label = nullptr;
         QLabel* problem = nullptr;
     };
+    // The fields on the left; the charts, the stages and the netlist's button
+    // on the right.
+    QLayout* requestColumn();
+    QLayout* studyColumn();
     void addField(const DesignPathEntry& entry, QGridLayout& grid, int row);
     void edited(std::string_view key, const std::string& text, bool typing);
     void showDocument();

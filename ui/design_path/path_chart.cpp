@@ -34,6 +34,17 @@ void markZero(QCustomPlot& chart, double hz) {
     line->setPen(pen);
 }
 
+// The named series' points: y[i] at x[i], as many as y has.
+void setCurve(QCustomPlot& chart, const QString& name, const std::vector<double>& x,
+              const std::vector<double>& y) {
+    std::vector<PlotPoint> points;
+    points.reserve(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        points.push_back({x[i], y[i]});
+    }
+    setSeriesPoints(*findSeries(chart, name), points);
+}
+
 }  // namespace
 
 void setUpPathChart(QCustomPlot& chart) {
@@ -45,18 +56,8 @@ void setUpPathChart(QCustomPlot& chart) {
 
 void showPathChart(QCustomPlot& chart, const DesignPathStudy& study) {
     chart.clearItems();
-    std::vector<PlotPoint> points;
-    points.reserve(study.frequencies.size());
-    for (std::size_t i = 0; i < study.frequencies.size(); ++i) {
-        points.push_back({study.frequencies[i], study.gainDb[i]});
-    }
-    setSeriesPoints(*findSeries(chart, kCurve), points);
-    std::vector<PlotPoint> standard;
-    standard.reserve(study.standardGainDb.size());
-    for (std::size_t i = 0; i < study.standardGainDb.size(); ++i) {
-        standard.push_back({study.frequencies[i], study.standardGainDb[i]});
-    }
-    setSeriesPoints(*findSeries(chart, kStandard), standard);
+    setCurve(chart, kCurve, study.frequencies, study.gainDb);
+    setCurve(chart, kStandard, study.frequencies, study.standardGainDb);
     for (const double zero : study.zeroFrequencies) {
         markZero(chart, zero);
     }
@@ -71,12 +72,7 @@ void setUpPathDelayChart(QCustomPlot& chart) {
 }
 
 void showPathDelay(QCustomPlot& chart, const DesignPathStudy& study) {
-    std::vector<PlotPoint> points;
-    points.reserve(study.delaySeconds.size());
-    for (std::size_t i = 0; i < study.delaySeconds.size(); ++i) {
-        points.push_back({study.frequencies[i], study.delaySeconds[i]});
-    }
-    setSeriesPoints(*findSeries(chart, kDelay), points);
+    setCurve(chart, kDelay, study.frequencies, study.delaySeconds);
     redraw(chart);
 }
 
@@ -87,12 +83,7 @@ void setUpPathStepChart(QCustomPlot& chart) {
 }
 
 void showPathStep(QCustomPlot& chart, const DesignPathStudy& study) {
-    std::vector<PlotPoint> points;
-    points.reserve(study.stepValues.size());
-    for (std::size_t i = 0; i < study.stepValues.size(); ++i) {
-        points.push_back({study.stepTimes[i], study.stepValues[i]});
-    }
-    setSeriesPoints(*findSeries(chart, kStep), points);
+    setCurve(chart, kStep, study.stepTimes, study.stepValues);
     redraw(chart);
 }
 

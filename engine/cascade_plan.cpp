@@ -95,10 +95,6 @@ bool isPermutation(const std::vector<int>& typed, std::size_t pairs) {
     return true;
 }
 
-bool hasZeros(ResponseFamily family) {
-    return family == ResponseFamily::Elliptic || family == ResponseFamily::InverseChebyshev;
-}
-
 // Every pair of an elliptic or inverse Chebyshev filter carries a zero pair,
 // and the third-order stage has none to give it.
 std::optional<Finding> foldRefusal(const CascadeRequest& r, const StageSections& sections) {
@@ -223,9 +219,7 @@ std::variant<CascadePlan, Finding> cascadePlan(const CascadeRequest& request) {
     if (std::optional<Finding> refused = gainRefusal(request)) {
         return *refused;
     }
-    std::variant<Prototype, Finding> prototype = hasZeros(request.prototype.family)
-                                                     ? zeroedPrototype(request.prototype)
-                                                     : allPolePrototype(request.prototype);
+    std::variant<Prototype, Finding> prototype = anyPrototype(request.prototype);
     if (Finding* refused = std::get_if<Finding>(&prototype)) {
         return std::move(*refused);
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/all_pole_prototypes.h"
 #include "engine/jacobi_elliptic.h"
 #include "mathlib/fp_guard.h"
 #include "mathlib/x87_instructions.h"
@@ -25,8 +26,7 @@ bool readsRipple(const PrototypeRequest& request) {
 std::optional<Finding> refusalOf(const PrototypeRequest& request) {
     const Extended ap = request.passRippleDb;
     const Extended as = request.stopAttenuationDb;
-    if (request.family != ResponseFamily::Elliptic &&
-        request.family != ResponseFamily::InverseChebyshev) {
+    if (!hasZeros(request.family)) {
         return errorAbout("family", "Only elliptic and inverse Chebyshev prototypes have zeros.");
     }
     if (request.order < kLowestZeroedOrder || request.order > kHighestZeroedOrder) {
@@ -185,6 +185,14 @@ std::variant<Prototype, Finding> zeroedPrototype(const PrototypeRequest& request
     }
     prototype.sections = sectionsOf(prototype.poles, prototype.zeroFrequencies);
     return prototype;
+}
+
+bool hasZeros(ResponseFamily family) {
+    return family == ResponseFamily::Elliptic || family == ResponseFamily::InverseChebyshev;
+}
+
+std::variant<Prototype, Finding> anyPrototype(const PrototypeRequest& request) {
+    return hasZeros(request.family) ? zeroedPrototype(request) : allPolePrototype(request);
 }
 
 }  // namespace tessaron

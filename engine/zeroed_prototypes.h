@@ -51,4 +51,11 @@ inline constexpr int kHighestZeroedOrder = 12;
 // never falls 3 dB ("stop-attenuation-db").
 std::variant<Prototype, Finding> zeroedPrototype(const PrototypeRequest& request);
 
+// Whether the family's prototypes have zeros (elliptic, inverse Chebyshev).
+bool hasZeros(ResponseFamily family);
+
+// The prototype of any family: zeroedPrototype's where it has zeros, else
+// allPolePrototype's, refused as they refuse it.
+std::variant<Prototype, Finding> anyPrototype(const PrototypeRequest& request);
+
 }  // namespace tessaron

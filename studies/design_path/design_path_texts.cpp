@@ -242,10 +242,6 @@ constexpr QuantityForm kNumberForm{"", false};
 constexpr QuantityForm kVoltsPerVoltForm{"V/V", false};
 constexpr std::string_view kDecibelsTaken = "a number of decibels such as 0.5 or 0.5 dB";
 
-bool hasZeros(ResponseFamily family) {
-    return family == ResponseFamily::Elliptic || family == ResponseFamily::InverseChebyshev;
-}
-
 // Whether the prototype reads its pass-band ripple: as zeroedPrototype and
 // allPolePrototype do.
 bool readsRipple(ResponseFamily family, CutoffPoint cutoff) {
@@ -387,8 +383,7 @@ std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
         if (stop) {
             request.prototype.stopAttenuationDb = *stop;
         }
-        const auto built = hasZeros(*family) ? zeroedPrototype(request.prototype)
-                                             : allPolePrototype(request.prototype);
+        const auto built = anyPrototype(request.prototype);
         const Finding* refused = std::get_if<Finding>(&built);
         reading.refuseAs(refused ? std::optional(*refused) : std::nullopt);
         if (typed && !refused) {

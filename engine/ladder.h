@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -32,6 +33,21 @@ enum class LadderArm {
     SeriesTrap,      // inductance parallel to capacitance, node to next node
     ShuntResonator,  // inductance in series with capacitance, node to ground
 };
+
+// The arm's kind as the report and the stages' table name it.
+constexpr std::string_view armName(LadderArm arm) {
+    switch (arm) {
+        case LadderArm::SeriesInductor:
+            return "series L";
+        case LadderArm::ShuntCapacitor:
+            return "shunt C";
+        case LadderArm::SeriesTrap:
+            return "trap";
+        case LadderArm::ShuntResonator:
+            return "shunt resonator";
+    }
+    return "";
+}
 
 // One arm of the ladder, with the nodes it joins. Node 0 is ground, node 1 the
 // ladder's input (the source resistance joins the source to it); a series arm

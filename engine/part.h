@@ -57,6 +57,10 @@ struct StageShape {
     // which the studies take as it is rather than solve its circuit; none
     // for the other kinds.
     Biquad (*biquad)(std::span<const double> values) = nullptr;
+    // A shunt arm of a ladder: its parts hang from its input to ground, and
+    // the next stage goes on from that same node, which is the stage's
+    // output; it has no kStageOutput node of its own.
+    bool shunt = false;
 };
 
 namespace detail {

@@ -12,9 +12,12 @@ namespace {
 void addStage(CascadeCircuit& circuit, const StageShape& shape, int stage, std::size_t firstPart,
               std::span<const double> values) {
     const int input = circuit.output;
-    const auto output = static_cast<int>(circuit.nodes.size());
-    circuit.nodes.push_back({NodeRole::StageOutput, stage, {}});
-    const int firstInner = output + 1;
+    int output = input;
+    if (!shape.shunt) {
+        output = static_cast<int>(circuit.nodes.size());
+        circuit.nodes.push_back({NodeRole::StageOutput, stage, {}});
+    }
+    const auto firstInner = static_cast<int>(circuit.nodes.size());
     for (const std::string_view name : shape.innerNodes) {
         circuit.nodes.push_back({NodeRole::Inner, stage, name});
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/polynomial_roots.h"
 #include "mathlib/fp_guard.h"
@@ -180,6 +181,20 @@ double poleFrequency(const StageShape& shape, std::span<const double> values) {
            std::pow(std::fabs(d.front() / d.back()), 1.0 / static_cast<double>(d.size() - 1));
 }
 
+// The parts' own frequency over the stages together: a ladder's arms, a
+// lone inductor or capacitor each, have no frequency alone.
+double piecePartsFrequency(const CascadeShape& shape, std::span<const double> values, int first,
+                           int count) {
+    std::vector<PartSpec> parts;
+    for (int stage = first; stage < first + count; ++stage) {
+        const StageShape& own = shape.stages.at(static_cast<std::size_t>(stage));
+        parts.insert(parts.end(), own.parts.begin(), own.parts.end());
+    }
+    StageShape together;
+    together.parts = parts;
+    return partsFrequency(together, values.subspan(shape.firstPart(first), parts.size()));
+}
+
 }  // namespace
 
 double piecesScale(const CascadeShape& shape, std::span<const double> values, int first,
@@ -191,7 +206,7 @@ double piecesScale(const CascadeShape& shape, std::span<const double> values, in
         const double frequency =
             own.naturalFrequency ? own.naturalFrequency(v) : poleFrequency(own, v);
         if (!(frequency > 0) || !std::isfinite(frequency)) {
-            return 0;
+            return piecePartsFrequency(shape, values, first, count);
         }
         logSum += std::log(frequency);
     }

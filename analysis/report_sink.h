@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mathlib/fp_guard.h"
 
@@ -34,6 +35,18 @@ class ReportSink {
             doAppendLine(line);
         }
     }
+};
+
+// A sink that keeps the lines in order, for a study that hands its report
+// on as text.
+class KeptLines : public ReportSink {
+  public:
+    explicit KeptLines(std::vector<std::string>& lines) : lines_(lines) {}
+
+  private:
+    void doAppendLine(std::string_view line) override { lines_.emplace_back(line); }
+
+    std::vector<std::string>& lines_;
 };
 
 }  // namespace tessaron

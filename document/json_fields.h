@@ -70,6 +70,10 @@ class Writer {
     void choice(std::string_view key, const std::string& value, std::span<const std::string_view>) {
         text(key, value);
     }
+    void optionalChoice(std::string_view key, const std::string& value,
+                        std::span<const std::string_view> names) {
+        choice(key, value, names);
+    }
     template <class F>
     void object(std::string_view key, F&& describe) {
         Json& inner = at(key) = Json::object();
@@ -235,6 +239,12 @@ class Reader {
             refuse(key, "must be one of " + choices);
         }
         value = std::move(read);
+    }
+    void optionalChoice(std::string_view key, std::string& value,
+                        std::span<const std::string_view> names) {
+        if (objects_.back().object->contains(std::string(key))) {
+            choice(key, value, names);
+        }
     }
     template <class F>
     void object(std::string_view key, F&& describe) {

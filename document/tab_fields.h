@@ -85,10 +85,15 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
     // Since version 2 of the design file.
     v.optionalObject("design-path", [&] {
         for (const DesignPathEntry& declared : designPathFields()) {
-            if (declared.choices.empty()) {
-                v.text(declared.field.key, tab.designPath.*declared.field.text);
+            auto& text = tab.designPath.*declared.field.text;
+            if (declared.choices.empty() && declared.mayBeMissing) {
+                v.optionalText(declared.field.key, text);
+            } else if (declared.choices.empty()) {
+                v.text(declared.field.key, text);
+            } else if (declared.mayBeMissing) {
+                v.optionalChoice(declared.field.key, text, declared.choices);
             } else {
-                v.choice(declared.field.key, tab.designPath.*declared.field.text, declared.choices);
+                v.choice(declared.field.key, text, declared.choices);
             }
         }
     });
@@ -106,6 +111,7 @@ void describeCompanions(Tab& tab, TopologyKind topology, Visitor& v) {
 //   oneOf(key, value, values), named(key, value, Named table),
 //   textPair(key, string, string), object(key, function),
 //   choice(key, string, names): a text that must be one of the names,
+//   optionalChoice(key, string, names): such a text that a file may lack,
 //   optionalObject(key, function): an object a file may lack, whose fields
 //   then keep their defaults.
 template <class Tab, class Visitor>

@@ -61,6 +61,26 @@ class SizedCascade {
     std::span<const SizedStage> stages_;
 };
 
+// The lines of the figures the stage has: a pair's fn and Q, a real pole's
+// frequency, the zeros' frequency, and the DC gain every stage has.
+std::vector<ComponentLine> figureLines(const SizedStageFigures& f) {
+    std::vector<ComponentLine> lines;
+    if (f.naturalFrequency > 0) {
+        lines.push_back({" *fc := ", f.naturalFrequency, " (Hz)"});
+        lines.push_back({"  *Q := ", f.quality, ""});
+    }
+    if (f.poleFrequency > 0) {
+        lines.push_back({" *fp := ", f.poleFrequency, " (Hz)"});
+    }
+    if (f.zeroFrequency > 0) {
+        lines.push_back({" *fz := ", f.zeroFrequency, " (Hz)"});
+    }
+    lines.push_back({" *DC := ", f.dcGain, " (V/V)"});
+    return lines;
+}
+
+}  // namespace
+
 std::string familyWords(const PrototypeRequest& p, std::string_view separator) {
     const std::string ripple = formatNumber(p.passRippleDb, separator) + " dB ripple";
     const std::string stopBand = formatNumber(p.stopAttenuationDb, separator) + " dB stop band";
@@ -93,26 +113,6 @@ std::string familyWords(const PrototypeRequest& p, std::string_view separator) {
     }
     return "";
 }
-
-// The lines of the figures the stage has: a pair's fn and Q, a real pole's
-// frequency, the zeros' frequency, and the DC gain every stage has.
-std::vector<ComponentLine> figureLines(const SizedStageFigures& f) {
-    std::vector<ComponentLine> lines;
-    if (f.naturalFrequency > 0) {
-        lines.push_back({" *fc := ", f.naturalFrequency, " (Hz)"});
-        lines.push_back({"  *Q := ", f.quality, ""});
-    }
-    if (f.poleFrequency > 0) {
-        lines.push_back({" *fp := ", f.poleFrequency, " (Hz)"});
-    }
-    if (f.zeroFrequency > 0) {
-        lines.push_back({" *fz := ", f.zeroFrequency, " (Hz)"});
-    }
-    lines.push_back({" *DC := ", f.dcGain, " (V/V)"});
-    return lines;
-}
-
-}  // namespace
 
 void sweepSizedCascade(TMathLib& math, Extended fc, std::span<const SizedStage> stages,
                        const ResponseSeries& response) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "analysis/plot_series.h"
@@ -24,6 +25,11 @@ namespace tessaron {
 // guard, a fault ends it and propagates, each series keeping what came before.
 void sweepSizedCascade(TMathLib& math, Extended fc, std::span<const SizedStage> stages,
                        const ResponseSeries& response);
+
+// The family as a report's header names it: its ripple and stop band, its
+// Bessel normalisation, where fc lies ("Chebyshev 0.5 dB ripple, fc at the
+// ripple edge").
+std::string familyWords(const PrototypeRequest& prototype, std::string_view decimalSeparator);
 
 // The report of the design `request` asked for, built on `tab` at the cutoff
 // fc (Hz) as `stages` are sized: a header naming the family (its ripple, its

@@ -10,8 +10,6 @@
 namespace tessaron {
 namespace {
 
-constexpr QuantityForm kResistanceForm{"Ω", true};
-
 bool meansOpen(std::string_view text) {
     text = trimmedBlanks(text);
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

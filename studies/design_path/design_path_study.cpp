@@ -20,6 +20,7 @@
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/node_response.h"
 #include "studies/circuit/spice_netlist.h"
+#include "studies/design_path/ladder_path.h"
 #include "studies/paper/design_file_name.h"
 #include "studies/responses/step_response.h"
 #include "studies/text/printed_text.h"
@@ -32,12 +33,6 @@ constexpr int kStepPoints = 2000;
 
 // The name a design-path cascade goes by in its netlists.
 constexpr std::string_view kPathName = "design path";
-
-struct KeptLines : ReportSink {
-    std::vector<std::string>& lines;
-    explicit KeptLines(std::vector<std::string>& kept) : lines(kept) {}
-    void doAppendLine(std::string_view line) override { lines.emplace_back(line); }
-};
 
 struct KeptPoints : PlotSeries {
     std::vector<PlotPoint> points;
@@ -63,11 +58,15 @@ struct TabFigures {
 };
 
 TabFigures readTabFigures(TopologyKind tab, int method, const FieldTexts& fields,
-                          std::string_view separator, std::vector<Finding>& problems) {
+                          std::string_view separator, bool readsGiven,
+                          std::vector<Finding>& problems) {
     TabFigures read;
     read.fc = parseNumber(fields.fc, separator);
     if (!read.fc) {
         problems.push_back(errorAbout("fc", "Cannot convert fc."));
+    }
+    if (!readsGiven) {
+        return read;
     }
     const auto& [first, second] = stageFieldsOf(tab);
     const bool fixesFirst = method == 1;
@@ -92,7 +91,11 @@ FixedPart fixedPart(TopologyKind tab, int method) {
     return method == 1 ? FixedPart{"Rx", "Ω"} : FixedPart{"C2", "F"};
 }
 
-std::string tabFiguresText(TopologyKind tab, int method, const FieldTexts& fields) {
+std::string tabFiguresText(TopologyKind tab, int method, const FieldTexts& fields,
+                           bool readsGiven) {
+    if (!readsGiven) {
+        return "From the tab: fc = " + fields.fc + " Hz.";
+    }
     const FixedPart part = fixedPart(tab, method);
     return "From the tab: fc = " + fields.fc + " Hz; " + std::string(part.name) + " = " +
            (method == 1 ? fields.first[0] : fields.second[0]) + " " + std::string(part.unit) +
@@ -158,7 +161,7 @@ std::vector<std::optional<double>> outputPeaksDb(const CascadePlan& plan) {
 }
 
 PathCircuit circuitOf(std::span<const SizedStage> stages, Extended fc) {
-    PathCircuit circuit{{kPathName, {}}, {}, static_cast<double>(fc)};
+    PathCircuit circuit{{kPathName, {}}, {}, static_cast<double>(fc), {}};
     for (const SizedStage& stage : stages) {
         circuit.shape.stages.push_back(stage.shape);
         for (const Extended value : stage.values) {
@@ -239,7 +242,7 @@ void keepStep(DesignPathStudy& study, const Prototype& prototype, Extended fc, d
 void keepNetlist(DesignPathStudy& study) {
     const PathCircuit& circuit = *study.circuit;
     const auto netlist =
-        spiceNetlist(circuit.shape, circuit.values, CircuitModel{}, chartSweep(study.frequencies));
+        spiceNetlist(circuit.shape, circuit.values, circuit.model, chartSweep(study.frequencies));
     if (const auto* text = std::get_if<std::string>(&netlist)) {
         study.netlist = *text;
     } else {
@@ -281,7 +284,7 @@ void keepStandardValues(DesignPathStudy& study, const SeriesChoice& series,
     }
     // Solved node by node, which a notch stage's zeros need.
     const std::optional<NodeResponses> built =
-        NodeResponses::solve(circuit.shape, values, CircuitModel{});
+        NodeResponses::solve(circuit.shape, values, circuit.model);
     if (!built) {
         study.standardSummary =
             "The standard values' circuit cannot be solved: a pole of it is "
@@ -309,24 +312,51 @@ void keepStandardValues(DesignPathStudy& study, const SeriesChoice& series,
         " dB from the design's up to fc.";
 }
 
+// What every design has beside its response: its delay and step from the
+// prototype it realises, its netlist, its standard values, its file's name.
+void keepFigures(DesignPathStudy& study, const Prototype& prototype, Extended fc, double dcGain,
+                 const SeriesChoice& series, std::string_view separator) {
+    study.delaySeconds = groupDelay(prototype, fc, study.frequencies);
+    keepStep(study, prototype, fc, dcGain);
+    keepNetlist(study);
+    keepStandardValues(study, series, separator);
+}
+
 }  // namespace
 
 DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
                                 const FieldTexts& tabFields, std::string_view decimalSeparator,
                                 const SeriesChoice& series) {
     DesignPathStudy study;
-    study.tabFigures = tabFiguresText(tab, method, tabFields);
+    const bool ladder = asksForLadder(texts, tab);
+    study.tabFigures = tabFiguresText(tab, method, tabFields, !ladder);
     const auto request = readDesignPath(texts, tab, decimalSeparator);
     if (const auto* problems = std::get_if<std::vector<Finding>>(&request)) {
         study.problems = *problems;
     }
+    const auto ladderPath = readLadderPath(texts, tab, decimalSeparator);
+    if (const auto* problems = std::get_if<std::vector<Finding>>(&ladderPath)) {
+        study.problems.insert(study.problems.end(), problems->begin(), problems->end());
+    }
     const TabFigures figures =
-        readTabFigures(tab, method, tabFields, decimalSeparator, study.problems);
+        readTabFigures(tab, method, tabFields, decimalSeparator, !ladder, study.problems);
     if (!study.problems.empty()) {
         return study;
     }
+    const CascadeRequest& asked = std::get<CascadeRequest>(request);
+    study.fileStem = pathFileStem(tab, texts.family, asked.prototype.order, *figures.fc);
 
-    const auto plan = cascadePlan(std::get<CascadeRequest>(request));
+    if (ladder) {
+        const LadderPath& path = *std::get<std::optional<LadderPath>>(ladderPath);
+        if (const auto made =
+                studyLadder(study, asked.prototype, path, *figures.fc, decimalSeparator)) {
+            keepFigures(study, made->prototype, *figures.fc, made->dcGain, series,
+                        decimalSeparator);
+        }
+        return study;
+    }
+
+    const auto plan = cascadePlan(asked);
     if (const auto* refusal = std::get_if<Finding>(&plan)) {
         sayRefusal(study, *refusal);
         return study;
@@ -344,8 +374,7 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
         KeptPoints phase;
         sweepSizedCascade(borrowed.math, *figures.fc, stages, {gain, phase});
         KeptLines report(study.report);
-        appendCascadeReport(report, tab, std::get<CascadeRequest>(request), *figures.fc, stages,
-                            decimalSeparator);
+        appendCascadeReport(report, tab, asked, *figures.fc, stages, decimalSeparator);
         keepSweep(study, gain, phase);
     } catch (const std::exception& fault) {
         study.report.clear();
@@ -362,16 +391,11 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
         }
     }
     std::ranges::sort(study.zeroFrequencies);
-    study.delaySeconds = groupDelay(planned.prototype, *figures.fc, study.frequencies);
     const double dcGain =
         std::accumulate(study.stages.begin(), study.stages.end(), 1.0,
                         [](double g, const PathStageRow& row) { return g * row.dcGain; });
-    keepStep(study, planned.prototype, *figures.fc, dcGain);
     study.circuit = circuitOf(stages, *figures.fc);
-    keepNetlist(study);
-    keepStandardValues(study, series, decimalSeparator);
-    study.fileStem = pathFileStem(tab, texts.family,
-                                  std::get<CascadeRequest>(request).prototype.order, *figures.fc);
+    keepFigures(study, planned.prototype, *figures.fc, dcGain, series, decimalSeparator);
     return study;
 }
 

@@ -13,17 +13,21 @@
 #include "engine/topologies.h"
 #include "studies/as_built/standard_build.h"
 #include "studies/circuit/cascade_circuit.h"
+#include "studies/circuit/circuit_model.h"
 #include "studies/design_path/design_path_texts.h"
 
 namespace tessaron {
 
 // A design-path design as sized, in double: the circuit of its stages and
 // their parts' values in that circuit's order, for the studies of a cascade
-// (netlists, noise, levels).
+// (netlists, noise, levels), and how the design takes that circuit: its
+// sections buffered with no termination, or a ladder's arms loading each
+// other between its terminations.
 struct PathCircuit {
     CascadeShape shape;
     std::vector<double> values;
     double fc = 0;
+    CircuitModel model;
 };
 
 // One stage as the window lists it, in signal order: its figures, and the
@@ -94,7 +98,9 @@ struct DesignPathStudy {
 // and its fields (fc, and the first stage page's field the method fixes, for
 // every stage, as the tab's reader reads them), reported and swept in the
 // exact path; and its parts rounded to the nearest of `series` (the tab's
-// Build choices). Figures are read and written with `decimalSeparator`.
+// Build choices). A ladder asked for on the passive tab takes only fc from
+// the tab: it is synthesised and reported in the exact path, and swept as
+// built (studyLadder). Figures are read and written with `decimalSeparator`.
 DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, int method,
                                 const FieldTexts& tabFields, std::string_view decimalSeparator,
                                 const SeriesChoice& series = {Series::Exact, Series::Exact});

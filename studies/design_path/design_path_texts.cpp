@@ -85,6 +85,12 @@ constexpr std::array<Choice<FirstOrderPlace>, 2> kRealPolePlaces{{
     {"last", "last", FirstOrderPlace::Last},
 }};
 constexpr std::array<Choice<bool>, 2> kYesNo{{{"no", "no", false}, {"yes", "yes", true}}};
+// A passive design's circuit: sections, or a ladder of either form.
+constexpr std::array<Choice<std::optional<LadderForm>>, 3> kPassiveCircuits{{
+    {"sections", "R-L-C sections, buffered", std::nullopt},
+    {"ladder-t", "LC ladder, T: L first", LadderForm::SeriesFirst},
+    {"ladder-pi", "LC ladder, Π: C first", LadderForm::ShuntFirst},
+}};
 
 constexpr auto kFamilyNames = namesOf(kResponseFamilies);
 constexpr auto kBesselNames = namesOf(kBesselNormalisations);
@@ -94,6 +100,7 @@ constexpr auto kGainSplitNames = namesOf(kGainSplits);
 constexpr auto kStageOrderNames = namesOf(kStageOrders);
 constexpr auto kRealPoleNames = namesOf(kRealPolePlaces);
 constexpr auto kYesNoNames = namesOf(kYesNo);
+constexpr auto kPassiveCircuitNames = namesOf(kPassiveCircuits);
 constexpr auto kFamilyCaptions = captionsOf(kResponseFamilies);
 constexpr auto kBesselCaptions = captionsOf(kBesselNormalisations);
 constexpr auto kCutoffCaptions = captionsOf(kCutoffPoints);
@@ -102,8 +109,9 @@ constexpr auto kGainSplitCaptions = captionsOf(kGainSplits);
 constexpr auto kStageOrderCaptions = captionsOf(kStageOrders);
 constexpr auto kRealPoleCaptions = captionsOf(kRealPolePlaces);
 constexpr auto kYesNoCaptions = captionsOf(kYesNo);
+constexpr auto kPassiveCircuitCaptions = captionsOf(kPassiveCircuits);
 
-constexpr std::array<DesignPathEntry, 13> kFields{{
+constexpr std::array<DesignPathEntry, 16> kFields{{
     {{"family", "Response", "", "", "butterworth", &Texts::family}, kFamilyNames, kFamilyCaptions},
     {{"order", "Order", "", "1 to 12", "4", &Texts::order}, {}, {}},
     {{"ripple-db", "Pass-band ripple Ap", "dB", "0.001 to 3 dB", "0.5", &Texts::rippleDb}, {}, {}},
@@ -131,6 +139,12 @@ constexpr std::array<DesignPathEntry, 13> kFields{{
     {{"fewest-op-amps", "Fewest op-amps", "", "", "no", &Texts::fewestOpAmps},
      kYesNoNames,
      kYesNoCaptions},
+    {{"passive-circuit", "Passive circuit", "", "", "sections", &Texts::passiveCircuit},
+     kPassiveCircuitNames,
+     kPassiveCircuitCaptions,
+     true},
+    {{"source-ohms", "Source RS", "Ω", "50, 600, 4.7k", "50", &Texts::sourceOhms}, {}, {}, true},
+    {{"load-ohms", "Load RL", "Ω", "50, 600, 4.7k", "50", &Texts::loadOhms}, {}, {}, true},
 }};
 
 const DesignPathEntry& entryWithKey(std::string_view key) {
@@ -239,6 +253,7 @@ class Reading {
 };
 
 constexpr QuantityForm kNumberForm{"", false};
+constexpr std::string_view kOhmsTaken = "a resistance such as 50, 4.7k or 600 Ω";
 constexpr QuantityForm kVoltsPerVoltForm{"V/V", false};
 constexpr std::string_view kDecibelsTaken = "a number of decibels such as 0.5 or 0.5 dB";
 
@@ -255,7 +270,31 @@ std::span<const DesignPathEntry> designPathFields() {
     return kFields;
 }
 
-bool fieldCounts(const DesignPathTexts& texts, std::string_view key) {
+bool asksForLadder(const DesignPathTexts& texts, TopologyKind topology) {
+    const auto circuit = std::ranges::find(kPassiveCircuits, texts.passiveCircuit,
+                                           &Choice<std::optional<LadderForm>>::name);
+    return topology == kindOf<Passive> && circuit != kPassiveCircuits.end() &&
+           circuit->value.has_value();
+}
+
+bool fieldCounts(const DesignPathTexts& texts, TopologyKind topology, std::string_view key) {
+    const bool ladder = asksForLadder(texts, topology);
+    if (key == "passive-circuit") {
+        return topology == kindOf<Passive>;
+    }
+    if (key == "fewest-op-amps") {
+        return hasOpAmp(topology);
+    }
+    if (key == "source-ohms" || key == "load-ohms") {
+        return ladder;
+    }
+    if (key == "gain" || key == "gain-unit" || key == "gain-split" || key == "stage-order" ||
+        key == "real-pole") {
+        return !ladder;
+    }
+    if (key == "typed-order") {
+        return !ladder && texts.stageOrder == "as-typed";
+    }
     const auto family =
         std::ranges::find(kResponseFamilies, texts.family, &Choice<ResponseFamily>::name);
     const auto cutoff = std::ranges::find(kCutoffPoints, texts.cutoff, &Choice<CutoffPoint>::name);
@@ -270,9 +309,6 @@ bool fieldCounts(const DesignPathTexts& texts, std::string_view key) {
     }
     if (key == "bessel-normalisation") {
         return family->value == ResponseFamily::Bessel;
-    }
-    if (key == "typed-order") {
-        return texts.stageOrder == "as-typed";
     }
     return true;
 }
@@ -329,6 +365,31 @@ GainRange stageGainsOf(TopologyKind topology) {
     return hasOpAmp(topology) ? GainRange::AnyGain : GainRange::AtMostOne;
 }
 
+std::variant<std::optional<LadderPath>, std::vector<Finding>> readLadderPath(
+    const DesignPathTexts& texts, TopologyKind topology, std::string_view decimalSeparator) {
+    if (!asksForLadder(texts, topology)) {
+        return std::optional<LadderPath>();
+    }
+    Reading reading(texts, decimalSeparator);
+    const auto form = reading.choice("passive-circuit", kPassiveCircuits);
+    const auto positive = [&](std::string_view key) {
+        const std::optional<double> ohms = reading.figure(key, kResistanceForm, kOhmsTaken);
+        if (ohms && !(*ohms > 0)) {
+            reading.refuseAs(
+                errorAbout(std::string(key),
+                           std::string(entryWithKey(key).field.label) + " must be above 0 Ω."));
+            return std::optional<double>();
+        }
+        return ohms;
+    };
+    const std::optional<double> source = positive("source-ohms");
+    const std::optional<double> load = positive("load-ohms");
+    if (!reading.problems().empty()) {
+        return std::move(reading.problems());
+    }
+    return std::optional(LadderPath{**form, *source, *load});
+}
+
 std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
     const DesignPathTexts& texts, TopologyKind topology, std::string_view decimalSeparator) {
     Reading reading(texts, decimalSeparator);
@@ -343,6 +404,9 @@ std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
     const auto stageOrder = reading.choice("stage-order", kStageOrders);
     const auto realPole = reading.choice("real-pole", kRealPolePlaces);
     const auto fewest = reading.choice("fewest-op-amps", kYesNo);
+    if (topology == kindOf<Passive>) {
+        reading.choice("passive-circuit", kPassiveCircuits);
+    }
 
     constexpr std::string_view kOrderTaken = "a whole number such as 4";
     const auto orderNumbers = reading.wholeNumbers("order", kOrderTaken);
@@ -361,14 +425,16 @@ std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
         stop = reading.figure("stop-attenuation-db", kDecibelForm, kDecibelsTaken);
         prototypeReads = prototypeReads && stop;
     }
+    // A ladder's terminations set its gain, and it has no stages to arrange.
+    const bool ladder = asksForLadder(texts, topology);
     std::optional<double> gain;
-    if (unit) {
+    if (unit && !ladder) {
         gain = *unit == GainUnit::Decibels
                    ? reading.figure("gain", kDecibelForm, kDecibelsTaken)
                    : reading.figure("gain", kVoltsPerVoltForm, "a number such as 1, 10 or 10 V/V");
     }
     std::optional<std::vector<int>> typed;
-    if (stageOrder == StageOrder::AsTyped) {
+    if (stageOrder == StageOrder::AsTyped && !ladder) {
         typed = reading.wholeNumbers("typed-order", "the pairs' numbers in signal order, as 3 1 2");
     }
 

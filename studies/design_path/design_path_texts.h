@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "engine/cascade_plan.h"
 #include "engine/finding.h"
+#include "engine/ladder.h"
 #include "engine/topologies.h"
 #include "studies/text/text_field.h"
 
@@ -32,6 +34,9 @@ struct DesignPathTexts {
     std::string typedOrder;           // "3 1 2": the pole pairs in signal order
     std::string realPole;             // "first" or "last"
     std::string fewestOpAmps;         // "no" or "yes"
+    std::string passiveCircuit;       // "sections", "ladder-t" or "ladder-pi"
+    std::string sourceOhms;           // a ladder's RS, "50"
+    std::string loadOhms;             // a ladder's RL, "50"
 
     bool operator==(const DesignPathTexts&) const = default;
 };
@@ -45,15 +50,22 @@ struct DesignPathEntry {
     TextField<DesignPathTexts> field;
     std::span<const std::string_view> choices;   // empty for a typed field
     std::span<const std::string_view> captions;  // each choice's, as the window offers it
+    // A field the design path gained after its first files were saved: a
+    // file without it opens with its first text.
+    bool mayBeMissing = false;
 };
 std::span<const DesignPathEntry> designPathFields();
 
-// Whether the field counts in the design the texts ask for: the ripple where
-// the family reads it (as readDesignPath does), As for the families with
-// zeros, the normalisation for Bessel, the typed order where the stages go as
-// typed; every other field, and every field while the family or the cutoff
-// does not read, always.
-bool fieldCounts(const DesignPathTexts& texts, std::string_view key);
+// Whether the field counts in the design the texts ask for on a tab of
+// `topology` (as readDesignPath and readLadderPath read them): the ripple
+// where the family reads it, As for the families with zeros, the
+// normalisation for Bessel, the typed order where the stages go as typed;
+// the passive circuit on the passive tab alone, op-amps on the active tabs
+// alone, the terminations for a ladder, and the gain and the stages'
+// arrangement where the design is not a ladder. Every other field, and every
+// field of the prototype while the family or the cutoff does not read,
+// always.
+bool fieldCounts(const DesignPathTexts& texts, TopologyKind topology, std::string_view key);
 
 // `base` with the family, order, ripple, As, Bessel normalisation and cutoff
 // point of `prototype`: the texts that ask for it, as "Use" of a design found
@@ -76,6 +88,23 @@ DesignPathTexts initialDesignPath();
 // one cannot amplify.
 GainRange stageGainsOf(TopologyKind topology);
 
+// Whether the texts ask for a doubly terminated LC ladder rather than a
+// cascade of stages: only the passive tab builds one.
+bool asksForLadder(const DesignPathTexts& texts, TopologyKind topology);
+
+// The ladder the texts ask for: its form and its terminations (ohms).
+struct LadderPath {
+    LadderForm form = LadderForm::SeriesFirst;
+    double sourceOhms = 50;
+    double loadOhms = 50;
+};
+
+// The ladder the texts ask for on a tab of `topology`, none where they ask
+// for no ladder; or the terminations' problems, each about its key: a
+// resistance that is not a number, or not above 0 Ω.
+std::variant<std::optional<LadderPath>, std::vector<Finding>> readLadderPath(
+    const DesignPathTexts& texts, TopologyKind topology, std::string_view decimalSeparator);
+
 // The cascade the texts ask for on a tab of `topology`, or every field's
 // problem, each a Finding about its key: a choice not among its names, a
 // figure that is not a number (an order that is not a whole one, a typed
@@ -84,7 +113,8 @@ GainRange stageGainsOf(TopologyKind topology);
 // an odd Linkwitz-Riley one, a ripple outside 0.001 to 3 dB, As not above
 // Ap, a gain the stages cannot give, a typed order that does not name each
 // pair once). A gain in dB is converted by gainFromDb. Figures a family does
-// not use are not read.
+// not use are not read, nor, for a ladder, the gain (its terminations set it)
+// and the stages' arrangement.
 std::variant<CascadeRequest, std::vector<Finding>> readDesignPath(
     const DesignPathTexts& texts, TopologyKind topology, std::string_view decimalSeparator);
 

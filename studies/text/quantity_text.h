@@ -16,6 +16,7 @@ struct QuantityForm {
 inline constexpr QuantityForm kFrequencyForm{"Hz", true};  // "10k", "2.2 kHz", "1000"
 inline constexpr QuantityForm kDecibelForm{"dB", false};   // "3", "0.5 dB"
 inline constexpr QuantityForm kPercentForm{"%", false};    // "5", "5 %"
+inline constexpr QuantityForm kResistanceForm{"Ω", true};  // "600", "4.7k", "1 kΩ"
 
 enum class QuantityFault {
     None,

@@ -18,8 +18,8 @@
 namespace tessaron {
 namespace {
 
-// Fifty-nine fields on each active tab, forty-five on the passive one.
-constexpr int kFieldsOfAllTabs = 163;
+// Sixty-two fields on each active tab, forty-eight on the passive one.
+constexpr int kFieldsOfAllTabs = 172;
 
 // Changes one field, the `target`-th that describeTab lists, to a value it
 // may take other than the one it has: the round trip below then covers every
@@ -66,6 +66,10 @@ class ChangeOneField {
     void choice(std::string_view key, std::string& value, std::span<const std::string_view> names) {
         if (hit(key))
             value = value == names.back() ? names.front() : names.back();
+    }
+    void optionalChoice(std::string_view key, std::string& value,
+                        std::span<const std::string_view> names) {
+        choice(key, value, names);
     }
     template <class F>
     void object(std::string_view, F&& describe) {
@@ -217,7 +221,7 @@ bool sets(std::string_view line, std::string_view key) {
            line.substr(at + key.size()).starts_with("\":");
 }
 
-TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) {
+TEST(DesignFile, FilesSavedBeforeLaterFieldsOpenWithTheirDefaults) {
     DesignDocument document;
     document.of(static_cast<TopologyKind>(0)).circuit.opAmp.gbw = "10 MHz";
     // The text as it was written before the part's fields.
@@ -227,7 +231,9 @@ TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) 
     for (std::string line; std::getline(text, line);) {
         bool partLine = sets(line, "part-name") || sets(line, "part-source") ||
                         sets(line, "noise-temperature-c") || sets(line, "noise-band-low") ||
-                        sets(line, "noise-band-high") || sets(line, "level-input-amplitude");
+                        sets(line, "noise-band-high") || sets(line, "level-input-amplitude") ||
+                        sets(line, "passive-circuit") || sets(line, "source-ohms") ||
+                        sets(line, "load-ohms");
         for (const OpAmpPartField& f : opAmpPartFields()) {
             partLine = partLine || (f.role != OpAmpPartRole::Identity &&
                                     f.role != OpAmpPartRole::OpenLoop && sets(line, f.field.key));
@@ -237,8 +243,9 @@ TEST(DesignFile, FilesSavedBeforeThePartAndTheBenchFieldsOpenWithTheirDefaults) 
             older.append(line).push_back('\n');
         }
     }
-    // The part's 13 fields on the two active tabs, the bench's 4 on every tab.
-    EXPECT_EQ(dropped, 2 * 13 + 3 * 4);
+    // The part's 13 fields on the two active tabs, the bench's 4 and the
+    // ladder's 3 on every tab.
+    EXPECT_EQ(dropped, 2 * 13 + 3 * 4 + 3 * 3);
     // The bench's last: the comma before them goes with them.
     older = std::regex_replace(older, std::regex(",(\n\\s*\\})"), "$1");
     EXPECT_EQ(opened(older), document);

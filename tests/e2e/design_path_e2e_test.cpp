@@ -141,6 +141,51 @@ TEST_P(RequirementsToPathE2e, UseOfAnEllipticRowDesignsItOnThePath) {
     requirements->close();
 }
 
+using LadderPathE2e = DesignPathE2e;
+
+// A 50 ohm ladder on the passive tab: an elliptic one chosen in its box and
+// built with its traps' zeros marked; an even-order Chebyshev refused
+// between equal terminations until the load the window offers is typed, and
+// refused again when Ctrl+Z takes the load back.
+TEST_P(LadderPathE2e, BuildsADoublyTerminatedLadder) {
+    setUpDesign();
+    type(0, "20000");
+    DesignPathWindow& path = openFromTheTab();
+    pick(*path.box("family"), "elliptic");
+    retype(*path.line("ripple-db"), "0.1");
+    pick(*path.box("cutoff"), "pass-band-edge");
+    pick(*path.box("passive-circuit"), "ladder-pi");
+    EXPECT_TRUE(path.line("source-ohms")->isEnabled());
+    EXPECT_FALSE(path.line("gain")->isEnabled());
+
+    retype(*path.line("order"), "5");
+    EXPECT_EQ(path.stages().rowCount(), 5);
+    EXPECT_EQ(path.chart().itemCount(), 2);
+    EXPECT_EQ(curvePoints(path), 10000);
+    EXPECT_TRUE(path.report().toPlainText().contains("ladder := shunt C first (Pi)"));
+
+    pick(*path.box("family"), "chebyshev");
+    retype(*path.line("order"), "6");
+    const QString refusal = path.problem("load-ohms");
+    const qsizetype said = refusal.indexOf("RL = ");
+    ASSERT_GE(said, 0) << refusal.toStdString();
+    EXPECT_EQ(curvePoints(path), 0);
+    const QString offered = refusal.mid(said + 5).section(' ', 0, 0);
+    retype(*path.line("load-ohms"), offered);
+    EXPECT_TRUE(path.problem("load-ohms").isEmpty());
+    EXPECT_EQ(path.stages().rowCount(), 6);
+    EXPECT_EQ(curvePoints(path), 10000);
+
+    QTest::keyClick(path.line("load-ohms"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts().loadOhms, "50");
+    EXPECT_FALSE(path.problem("load-ohms").isEmpty());
+    expectBoxes({});
+    path.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(PassiveTab, LadderPathE2e, ::testing::Values(kPassive),
+                         [](const auto& param) { return std::string(param.param.form.page); });
+
 INSTANTIATE_TEST_SUITE_P(SallenKeyTab, RequirementsToPathE2e, ::testing::Values(kSallenKey),
                          [](const auto& param) { return std::string(param.param.form.page); });
 

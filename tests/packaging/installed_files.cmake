@@ -13,6 +13,7 @@ set(tessaron_installed_files
     share/doc/tessaron/copyright
     share/doc/tessaron/docs/best-fit.png
     share/doc/tessaron/docs/build-window.png
+    share/doc/tessaron/docs/design-path-ladder.png
     share/doc/tessaron/docs/design-path-window.png
     share/doc/tessaron/docs/noise-levels-window.png
     share/doc/tessaron/docs/opamp-compensated.png

@@ -105,6 +105,22 @@ TEST(DesignPathStudy, SaysBesideEachFieldWhatKeepsTheDesignFromBeingMade) {
          good,
          {"gain"},
          "gain"},
+        {"an even-order Chebyshev ladder between equal terminations",
+         changed({{&Texts::family, "chebyshev"},
+                  {&Texts::order, "4"},
+                  {&Texts::passiveCircuit, "ladder-t"}}),
+         kPassive,
+         2,
+         good,
+         {"load-ohms"},
+         "That is RL = "},
+        {"a ladder into no load",
+         changed({{&Texts::passiveCircuit, "ladder-pi"}, {&Texts::loadOhms, "0"}}),
+         kPassive,
+         2,
+         good,
+         {"load-ohms"},
+         "above 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,6 +400,85 @@ TEST(DesignPathStudy, SaysHowHighEachStagesOutputPeaks) {
                 << levels.opAmps[i].designator;
         }
     }
+}
+
+// A ladder takes fc alone from the tab, not the part its method fixes; it
+// passes RL / (RS + RL) at DC and falls to nothing at each trap's zero.
+TEST(DesignPathStudy, BuildsALadderBetweenItsTerminations) {
+    const FieldTexts fields = tabFields("1000", "not read", "not read");
+    const struct {
+        const char* what;
+        Texts texts;
+        std::vector<std::string> arms;
+        double dcGain;
+    } cases[] = {
+        {"Chebyshev order 5, T",
+         changed({{&Texts::family, "chebyshev"},
+                  {&Texts::order, "5"},
+                  {&Texts::passiveCircuit, "ladder-t"}}),
+         {"series L", "shunt C", "series L", "shunt C", "series L"},
+         0.5},
+        {"Butterworth order 3, T, into twice the source",
+         changed({{&Texts::order, "3"},
+                  {&Texts::passiveCircuit, "ladder-t"},
+                  {&Texts::loadOhms, "100"}}),
+         {"series L", "shunt C", "series L"},
+         2.0 / 3},
+        {"elliptic order 5, Pi",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::rippleDb, "0.1"},
+                  {&Texts::cutoff, "pass-band-edge"},
+                  {&Texts::passiveCircuit, "ladder-pi"}}),
+         {"shunt C", "trap", "shunt C", "trap", "shunt C"},
+         0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, kPassive, 1, fields, ".");
+        ASSERT_TRUE(study.designed()) << study.failure;
+        EXPECT_EQ(study.tabFigures, "From the tab: fc = 1000 Hz.");
+        std::vector<std::string> arms;
+        for (const PathStageRow& row : study.stages) {
+            arms.push_back(row.cells[0]);
+        }
+        EXPECT_EQ(arms, c.arms);
+        EXPECT_NE(std::ranges::find(
+                      study.report,
+                      "  ladder := " + std::string(c.arms[0] == "series L" ? "series L first (T)"
+                                                                           : "shunt C first (Pi)")),
+                  study.report.end());
+        EXPECT_EQ(study.frequencies.size(), 10000u);
+        EXPECT_NEAR(study.stepValues.back(), c.dcGain, 1e-3);
+        ASSERT_TRUE(study.netlist) << study.netlistProblem;
+        EXPECT_NE(study.netlist->find("\nRS "), std::string::npos);
+        EXPECT_NE(study.netlist->find("\nRL "), std::string::npos);
+        for (const double zero : study.zeroFrequencies) {
+            const auto at =
+                std::ranges::lower_bound(study.frequencies, zero) - study.frequencies.begin();
+            EXPECT_LT(study.gainDb[static_cast<std::size_t>(at)], -60) << zero << " Hz";
+        }
+    }
+}
+
+// The load a refused ladder is offered, typed back as the message gives
+// it, builds the ladder.
+TEST(DesignPathStudy, TheLoadOfferedForALadderBuildsIt) {
+    Texts texts = changed({{&Texts::family, "chebyshev"},
+                           {&Texts::order, "6"},
+                           {&Texts::passiveCircuit, "ladder-pi"}});
+    const FieldTexts fields = tabFields("1000", "10000", "1e-8");
+    const DesignPathStudy refused = studyDesignPath(texts, kPassive, 2, fields, ".");
+    ASSERT_EQ(refused.problems.size(), 1u);
+    const std::string& message = refused.problems.front().message;
+    const std::string said = "That is RL = ";
+    const std::size_t at = message.find(said);
+    ASSERT_NE(at, std::string::npos) << message;
+    texts.loadOhms =
+        message.substr(at + said.size(), message.find(' ', at + said.size()) - (at + said.size()));
+    const DesignPathStudy built = studyDesignPath(texts, kPassive, 2, fields, ".");
+    EXPECT_TRUE(built.designed()) << texts.loadOhms << ": " << built.failure
+                                  << (built.problems.empty() ? "" : built.problems[0].message);
 }
 
 }  // namespace

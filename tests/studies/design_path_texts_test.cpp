@@ -308,45 +308,121 @@ TEST(DesignPathTexts, FirstTextsAreAmongTheChoicesAndKeysAreUnique) {
         EXPECT_EQ(std::ranges::count(keys, entry.field.key), 0) << entry.field.key;
         keys.push_back(entry.field.key);
     }
-    EXPECT_EQ(keys.size(), 13u);
+    EXPECT_EQ(keys.size(), 16u);
 }
 
-// A field counts only where the family and choices read it, as
-// readDesignPath does: a figure that does not count is never refused.
-TEST(DesignPathTexts, FieldsCountWhereTheFamilyReadsThem) {
-    const std::vector<std::string> keys{"ripple-db", "stop-attenuation-db", "bessel-normalisation",
-                                        "typed-order"};
+// A field counts only where the tab, the family and the choices read it, as
+// readDesignPath and readLadderPath do: a figure that does not count is
+// never refused.
+TEST(DesignPathTexts, FieldsCountWhereTheyAreRead) {
+    const std::vector<std::string> keys{
+        "ripple-db", "stop-attenuation-db", "bessel-normalisation", "typed-order",
+        "gain",      "fewest-op-amps",      "passive-circuit",      "source-ohms"};
+    const auto passive = kindOf<Passive>;
     const struct {
+        TopologyKind tab;
         std::vector<Change> changes;
         std::vector<bool> counts;  // as keys
     } cases[] = {
-        {{}, {false, false, false, false}},
-        {{{&Texts::family, "chebyshev"}}, {true, false, false, false}},
-        {{{&Texts::family, "bessel"},
+        {kSallenKey, {}, {false, false, false, false, true, true, false, false}},
+        {kSallenKey,
+         {{&Texts::family, "chebyshev"}},
+         {true, false, false, false, true, true, false, false}},
+        {kSallenKey,
+         {{&Texts::family, "bessel"},
           {&Texts::stageOrder, "as-typed"},
           {&Texts::typedOrder, "2 1"}},
-         {false, false, true, true}},
-        {{{&Texts::family, "elliptic"}}, {true, true, false, false}},
-        {{{&Texts::family, "inverse-chebyshev"}}, {false, true, false, false}},
-        {{{&Texts::family, "inverse-chebyshev"}, {&Texts::cutoff, "pass-band-edge"}},
-         {true, true, false, false}},
-        {{{&Texts::family, "no such"}}, {true, true, true, true}},
+         {false, false, true, true, true, true, false, false}},
+        {kSallenKey,
+         {{&Texts::family, "elliptic"}},
+         {true, true, false, false, true, true, false, false}},
+        {kSallenKey,
+         {{&Texts::family, "inverse-chebyshev"}},
+         {false, true, false, false, true, true, false, false}},
+        {kSallenKey,
+         {{&Texts::family, "inverse-chebyshev"}, {&Texts::cutoff, "pass-band-edge"}},
+         {true, true, false, false, true, true, false, false}},
+        {kSallenKey,
+         {{&Texts::family, "no such"}},
+         {true, true, true, false, true, true, false, false}},
+        // Only the passive tab builds a ladder, which has no gain to split
+        // and no stages to arrange.
+        {kSallenKey,
+         {{&Texts::passiveCircuit, "ladder-t"}},
+         {false, false, false, false, true, true, false, false}},
+        {passive, {}, {false, false, false, false, true, false, true, false}},
+        {passive,
+         {{&Texts::passiveCircuit, "ladder-pi"},
+          {&Texts::stageOrder, "as-typed"},
+          {&Texts::family, "elliptic"}},
+         {true, true, false, false, false, false, true, true}},
     };
     for (const auto& c : cases) {
         const Texts texts = changed(c.changes);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            EXPECT_EQ(fieldCounts(texts, keys[k]), c.counts[k]) << texts.family << " " << keys[k];
+            EXPECT_EQ(fieldCounts(texts, c.tab, keys[k]), c.counts[k])
+                << texts.family << " " << texts.passiveCircuit << " " << keys[k];
             const auto& entry = *std::ranges::find(designPathFields(), keys[k],
                                                    [](const auto& e) { return e.field.key; });
             // A choice comes from its box or a file, and is always read.
-            if (!c.counts[k] && entry.choices.empty()) {
+            const bool reads =
+                std::holds_alternative<CascadeRequest>(readDesignPath(texts, c.tab, "."));
+            if (reads && !c.counts[k] && entry.choices.empty()) {
                 Texts unreadable = texts;
                 unreadable.*entry.field.text = "nonsense";
-                const auto read = readDesignPath(unreadable, kSallenKey, ".");
+                const auto read = readDesignPath(unreadable, c.tab, ".");
                 EXPECT_TRUE(std::holds_alternative<CascadeRequest>(read)) << keys[k];
+                const auto ladder = readLadderPath(unreadable, c.tab, ".");
+                EXPECT_TRUE(std::holds_alternative<std::optional<LadderPath>>(ladder)) << keys[k];
             }
         }
-        EXPECT_TRUE(fieldCounts(texts, "gain"));
+    }
+}
+
+// A ladder's terminations: resistances as an engineer types them, each
+// above 0 Ω, refused beside its own field.
+TEST(DesignPathTexts, ALaddersTerminationsAreResistances) {
+    const auto passive = kindOf<Passive>;
+    const struct {
+        std::vector<Change> changes;
+        std::optional<LadderPath> read;
+        std::vector<std::string> refused;  // keys, in order
+    } cases[] = {
+        {{}, std::nullopt, {}},
+        {{{&Texts::passiveCircuit, "ladder-t"}}, LadderPath{LadderForm::SeriesFirst, 50, 50}, {}},
+        {{{&Texts::passiveCircuit, "ladder-pi"},
+          {&Texts::sourceOhms, "600 Ω"},
+          {&Texts::loadOhms, "4.7k"}},
+         LadderPath{LadderForm::ShuntFirst, 600, 4700},
+         {}},
+        {{{&Texts::passiveCircuit, "ladder-t"},
+          {&Texts::sourceOhms, "0"},
+          {&Texts::loadOhms, "-50"}},
+         std::nullopt,
+         {"source-ohms", "load-ohms"}},
+        {{{&Texts::passiveCircuit, "ladder-t"}, {&Texts::loadOhms, "fifty"}},
+         std::nullopt,
+         {"load-ohms"}},
+    };
+    for (const auto& c : cases) {
+        const auto read = readLadderPath(changed(c.changes), passive, ".");
+        std::vector<std::string> refused;
+        if (const auto* problems = std::get_if<std::vector<Finding>>(&read)) {
+            for (const Finding& problem : *problems) {
+                refused.push_back(problem.field);
+                EXPECT_FALSE(problem.message.empty());
+            }
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (c.refused.empty()) {
+            const auto& ladder = std::get<std::optional<LadderPath>>(read);
+            ASSERT_EQ(ladder.has_value(), c.read.has_value());
+            if (ladder) {
+                EXPECT_EQ(ladder->form, c.read->form);
+                EXPECT_EQ(ladder->sourceOhms, c.read->sourceOhms);
+                EXPECT_EQ(ladder->loadOhms, c.read->loadOhms);
+            }
+        }
     }
 }
 

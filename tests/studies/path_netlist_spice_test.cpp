@@ -11,9 +11,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "studies/circuit/node_response.h"
+#include "studies/circuit/spice_netlist.h"
 #include "studies/design_path/design_path_study.h"
+#include "studies/signals/noise_study.h"
 #include "tests/support/ngspice_ac.h"
 #include "tests/support/path_texts.h"
 
@@ -93,6 +97,87 @@ TEST_F(PathNetlistSpice, RunsAsSavedWithTheStudysGain) {
             }
         }
         EXPECT_GT(compared, 350);
+    }
+}
+
+// A ladder's netlist as saved: its gain at each of ngspice's own frequencies
+// is the ladder's as the program solves it, down into its notches; and its
+// noise, the terminations' alone, is the noise study's.
+TEST_F(PathNetlistSpice, RunsALadderAsSavedWithItsGainAndNoise) {
+    FieldTexts fields;
+    fields.fc = "20000";
+    const struct {
+        const char* what;
+        Texts texts;
+    } cases[] = {
+        {"Chebyshev 0.5 dB order 5, T, 50 ohm", changed({{&Texts::family, "chebyshev"},
+                                                         {&Texts::order, "5"},
+                                                         {&Texts::passiveCircuit, "ladder-t"}})},
+        {"elliptic order 5, Pi with traps, 50 ohm",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::rippleDb, "0.1"},
+                  {&Texts::cutoff, "pass-band-edge"},
+                  {&Texts::passiveCircuit, "ladder-pi"}})},
+        {"elliptic order 7, T with shunt resonators, 600 ohm into 1.2k",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "7"},
+                  {&Texts::rippleDb, "0.5"},
+                  {&Texts::cutoff, "pass-band-edge"},
+                  {&Texts::passiveCircuit, "ladder-t"},
+                  {&Texts::sourceOhms, "600"},
+                  {&Texts::loadOhms, "1200"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(c.texts, kindOf<Passive>, 2, fields, ".");
+        ASSERT_TRUE(study.netlist) << study.failure << study.netlistProblem
+                                   << (study.problems.empty() ? "" : study.problems[0].message);
+        const PathCircuit& circuit = *study.circuit;
+        const auto built = NodeResponses::solve(circuit.shape, circuit.values, circuit.model);
+        ASSERT_TRUE(built);
+        const auto out = static_cast<std::size_t>(
+            std::ranges::find(built->nodes(), built->circuit().output) - built->nodes().begin());
+
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(*study.netlist, dir_);
+        EXPECT_TRUE(testing::ngspiceComplaints(dir_).empty());
+        // Printed to thirteen digits (the netlist's numdgt), far closer than
+        // the gain needs even at a notch's edge.
+        const std::vector<double>& f = ac.frequencies;
+        double deepest = 0;
+        for (std::size_t p = 0; p < f.size(); ++p) {
+            const double ours = 20 * std::log10(std::abs(built->at(out, f[p])));
+            EXPECT_NEAR(ac.gainDb(p), ours, 1e-6) << f[p] << " Hz";
+            deepest = std::min(deepest, ours);
+        }
+        EXPECT_LT(deepest, study.zeroFrequencies.empty() ? -40 : -80);
+
+        const SpiceSweep band{100, 200000, 400};
+        const auto noiseNetlist = spiceNoiseNetlist(circuit.shape, circuit.values, circuit.model,
+                                                    {}, kRoomTemperatureCelsius, band);
+        ASSERT_TRUE(std::holds_alternative<std::string>(noiseNetlist));
+        const testing::PrintedNoise printed =
+            testing::ngspiceNoiseAsSaved(std::get<std::string>(noiseNetlist), dir_);
+        const std::vector<double>& nf = printed.frequencies;
+        NoiseRequest request;
+        request.shape = circuit.shape;
+        request.values = circuit.values;
+        request.model = circuit.model;
+        request.frequencies = nf;
+        request.cutoffHz = circuit.fc;
+        request.band = NoiseBand{band.startHz, band.stopHz};
+        const NoiseStudy noise = studyNoise(request);
+        ASSERT_FALSE(noise.problem) << *noise.problem;
+        for (std::size_t p = 0; p < nf.size(); ++p) {
+            EXPECT_NEAR(noise.outputDensity[p] / printed.outputDensity[p], 1, 1e-4) << nf[p];
+        }
+        // ngspice's own sum over the sweep comes out as 0 where the density
+        // falls into a notch (its power law between points has no log of
+        // it); the densities above hold there, point by point.
+        if (study.zeroFrequencies.empty()) {
+            EXPECT_NEAR(noise.rmsVolts / printed.totals.at("onoise_total"), 1, 5e-3);
+        }
+        EXPECT_EQ(printed.totals.count("rs") + printed.totals.count("rl"), 2u);
     }
 }
 

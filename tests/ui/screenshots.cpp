@@ -203,14 +203,14 @@ int main(int argc, char** argv) {
     // The same tab's design path: an elliptic anti-aliasing filter of order
     // 5, 0.1 dB and 60 dB, its zeros marked; then an order that does not read.
     tessaron::DesignPathWindow& path = window.companions().showDesignPath(compared);
-    const auto choose = [&path](std::string_view key, const char* name) {
-        QComboBox& box = *path.box(key);
+    const auto choose = [](tessaron::DesignPathWindow& on, std::string_view key, const char* name) {
+        QComboBox& box = *on.box(key);
         const int index = box.findData(QString::fromLatin1(name));
         box.setCurrentIndex(index);
         Q_EMIT box.activated(index);
     };
-    choose("family", "elliptic");
-    choose("cutoff", "pass-band-edge");
+    choose(path, "family", "elliptic");
+    choose(path, "cutoff", "pass-band-edge");
     path.line("order")->setText("5");
     path.line("ripple-db")->setText("0.1");
     path.line("gain")->setText("2");
@@ -223,6 +223,20 @@ int main(int argc, char** argv) {
     }
     path.line("order")->setText("5");
     path.hide();
+
+    // The passive tab's design path as the same elliptic filter, built as a
+    // ladder between 50 ohm terminations, shunt C first with traps.
+    tessaron::DesignPathWindow& ladder =
+        window.companions().showDesignPath(tessaron::kindOf<tessaron::Passive>);
+    choose(ladder, "family", "elliptic");
+    choose(ladder, "cutoff", "pass-band-edge");
+    choose(ladder, "passive-circuit", "ladder-pi");
+    ladder.line("order")->setText("5");
+    ladder.line("ripple-db")->setText("0.1");
+    if (!QTest::qWaitForWindowExposed(&ladder) || !save(ladder, output, "design_path_ladder")) {
+        return 1;
+    }
+    ladder.hide();
 
     // Its Noise and Levels window after the order-8 design, with a starter
     // part on ±15 V picked, its outputs 1.5 V from the rails and 12 V peak

@@ -254,7 +254,7 @@ void DesignPathWindow::showDocument() {
             field.box->setCurrentIndex(field.box->findData(QString::fromStdString(text)));
         }
         // A field the family does not read stays as typed, greyed.
-        const bool counts = fieldCounts(texts, field.key);
+        const bool counts = fieldCounts(texts, topology_, field.key);
         field.label->setEnabled(counts);
         (field.line != nullptr ? static_cast<QWidget*>(field.line) : field.box)->setEnabled(counts);
     }

@@ -402,8 +402,9 @@ TEST(DesignPathStudy, SaysHowHighEachStagesOutputPeaks) {
     }
 }
 
-// A ladder takes fc alone from the tab, not the part its method fixes; it
-// passes RL / (RS + RL) at DC and falls to nothing at each trap's zero.
+// A ladder takes fc alone from the tab, not the part its method fixes, and
+// passes RL / (RS + RL) at DC. (Its gain as built is held to its prototype
+// by the circuit's tests, and its netlist run in ngspice.)
 TEST(DesignPathStudy, BuildsALadderBetweenItsTerminations) {
     const FieldTexts fields = tabFields("1000", "not read", "not read");
     const struct {
@@ -450,14 +451,7 @@ TEST(DesignPathStudy, BuildsALadderBetweenItsTerminations) {
                   study.report.end());
         EXPECT_EQ(study.frequencies.size(), 10000u);
         EXPECT_NEAR(study.stepValues.back(), c.dcGain, 1e-3);
-        ASSERT_TRUE(study.netlist) << study.netlistProblem;
-        EXPECT_NE(study.netlist->find("\nRS "), std::string::npos);
-        EXPECT_NE(study.netlist->find("\nRL "), std::string::npos);
-        for (const double zero : study.zeroFrequencies) {
-            const auto at =
-                std::ranges::lower_bound(study.frequencies, zero) - study.frequencies.begin();
-            EXPECT_LT(study.gainDb[static_cast<std::size_t>(at)], -60) << zero << " Hz";
-        }
+        EXPECT_TRUE(study.netlist) << study.netlistProblem;
     }
 }
 

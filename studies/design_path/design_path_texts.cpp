@@ -92,6 +92,12 @@ constexpr std::array<Choice<std::optional<LadderForm>>, 3> kPassiveCircuits{{
     {"ladder-pi", "LC ladder, Π: C first", LadderForm::ShuntFirst},
 }};
 
+// Whose design the tab's companion windows take.
+constexpr std::array<Choice<bool>, 2> kCompanions{{
+    {"tab", "the tab's \"Calc\"", false},
+    {"path", "this design", true},
+}};
+
 constexpr auto kFamilyNames = namesOf(kResponseFamilies);
 constexpr auto kBesselNames = namesOf(kBesselNormalisations);
 constexpr auto kCutoffNames = namesOf(kCutoffPoints);
@@ -101,6 +107,7 @@ constexpr auto kStageOrderNames = namesOf(kStageOrders);
 constexpr auto kRealPoleNames = namesOf(kRealPolePlaces);
 constexpr auto kYesNoNames = namesOf(kYesNo);
 constexpr auto kPassiveCircuitNames = namesOf(kPassiveCircuits);
+constexpr auto kCompanionNames = namesOf(kCompanions);
 constexpr auto kFamilyCaptions = captionsOf(kResponseFamilies);
 constexpr auto kBesselCaptions = captionsOf(kBesselNormalisations);
 constexpr auto kCutoffCaptions = captionsOf(kCutoffPoints);
@@ -110,8 +117,9 @@ constexpr auto kStageOrderCaptions = captionsOf(kStageOrders);
 constexpr auto kRealPoleCaptions = captionsOf(kRealPolePlaces);
 constexpr auto kYesNoCaptions = captionsOf(kYesNo);
 constexpr auto kPassiveCircuitCaptions = captionsOf(kPassiveCircuits);
+constexpr auto kCompanionCaptions = captionsOf(kCompanions);
 
-constexpr std::array<DesignPathEntry, 16> kFields{{
+constexpr std::array<DesignPathEntry, 17> kFields{{
     {{"family", "Response", "", "", "butterworth", &Texts::family}, kFamilyNames, kFamilyCaptions},
     {{"order", "Order", "", "1 to 12", "4", &Texts::order}, {}, {}},
     {{"ripple-db", "Pass-band ripple Ap", "dB", "0.001 to 3 dB", "0.5", &Texts::rippleDb}, {}, {}},
@@ -145,6 +153,10 @@ constexpr std::array<DesignPathEntry, 16> kFields{{
      true},
     {{"source-ohms", "Source RS", "Ω", "50, 600, 4.7k", "50", &Texts::sourceOhms}, {}, {}, true},
     {{"load-ohms", "Load RL", "Ω", "50, 600, 4.7k", "50", &Texts::loadOhms}, {}, {}, true},
+    {{"companions", "Companions follow", "", "", "tab", &Texts::companions},
+     kCompanionNames,
+     kCompanionCaptions,
+     true},
 }};
 
 const DesignPathEntry& entryWithKey(std::string_view key) {
@@ -275,6 +287,10 @@ bool asksForLadder(const DesignPathTexts& texts, TopologyKind topology) {
                                            &Choice<std::optional<LadderForm>>::name);
     return topology == kindOf<Passive> && circuit != kPassiveCircuits.end() &&
            circuit->value.has_value();
+}
+
+bool companionsFollowPath(const DesignPathTexts& texts) {
+    return texts.companions == "path";
 }
 
 bool fieldCounts(const DesignPathTexts& texts, TopologyKind topology, std::string_view key) {

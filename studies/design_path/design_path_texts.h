@@ -37,6 +37,7 @@ struct DesignPathTexts {
     std::string passiveCircuit;       // "sections", "ladder-t" or "ladder-pi"
     std::string sourceOhms;           // a ladder's RS, "50"
     std::string loadOhms;             // a ladder's RL, "50"
+    std::string companions;           // "tab" or "path": whose design the companions take
 
     bool operator==(const DesignPathTexts&) const = default;
 };
@@ -91,6 +92,10 @@ GainRange stageGainsOf(TopologyKind topology);
 // Whether the texts ask for a doubly terminated LC ladder rather than a
 // cascade of stages: only the passive tab builds one.
 bool asksForLadder(const DesignPathTexts& texts, TopologyKind topology);
+
+// Whether the tab's companion windows (Build, Noise and Levels, Response)
+// take the design path's design rather than the tab's last "Calc".
+bool companionsFollowPath(const DesignPathTexts& texts);
 
 // The ladder the texts ask for: its form and its terminations (ohms).
 struct LadderPath {

@@ -18,8 +18,8 @@
 namespace tessaron {
 namespace {
 
-// Sixty-two fields on each active tab, forty-eight on the passive one.
-constexpr int kFieldsOfAllTabs = 172;
+// Sixty-three fields on each active tab, forty-nine on the passive one.
+constexpr int kFieldsOfAllTabs = 175;
 
 // Changes one field, the `target`-th that describeTab lists, to a value it
 // may take other than the one it has: the round trip below then covers every
@@ -233,7 +233,7 @@ TEST(DesignFile, FilesSavedBeforeLaterFieldsOpenWithTheirDefaults) {
                         sets(line, "noise-temperature-c") || sets(line, "noise-band-low") ||
                         sets(line, "noise-band-high") || sets(line, "level-input-amplitude") ||
                         sets(line, "passive-circuit") || sets(line, "source-ohms") ||
-                        sets(line, "load-ohms");
+                        sets(line, "load-ohms") || sets(line, "companions");
         for (const OpAmpPartField& f : opAmpPartFields()) {
             partLine = partLine || (f.role != OpAmpPartRole::Identity &&
                                     f.role != OpAmpPartRole::OpenLoop && sets(line, f.field.key));
@@ -244,8 +244,8 @@ TEST(DesignFile, FilesSavedBeforeLaterFieldsOpenWithTheirDefaults) {
         }
     }
     // The part's 13 fields on the two active tabs, the bench's 4 and the
-    // ladder's 3 on every tab.
-    EXPECT_EQ(dropped, 2 * 13 + 3 * 4 + 3 * 3);
+    // design path's 4 later ones on every tab.
+    EXPECT_EQ(dropped, 2 * 13 + 3 * 4 + 3 * 4);
     // The bench's last: the comma before them goes with them.
     older = std::regex_replace(older, std::regex(",(\n\\s*\\})"), "$1");
     EXPECT_EQ(opened(older), document);

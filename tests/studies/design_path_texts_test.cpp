@@ -308,7 +308,7 @@ TEST(DesignPathTexts, FirstTextsAreAmongTheChoicesAndKeysAreUnique) {
         EXPECT_EQ(std::ranges::count(keys, entry.field.key), 0) << entry.field.key;
         keys.push_back(entry.field.key);
     }
-    EXPECT_EQ(keys.size(), 16u);
+    EXPECT_EQ(keys.size(), 17u);
 }
 
 // A field counts only where the tab, the family and the choices read it, as

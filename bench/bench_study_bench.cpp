@@ -17,8 +17,9 @@ void BM_StudyBench(benchmark::State& state) {
     const TopologyKind topology{static_cast<int>(state.range(0))};
     const DesignParts design =
         sizeDesign(filledTables(), topology, testing::requestAt1kHz(), 1, Chebyshev, 8);
-    const BuiltCircuit circuit{std::nullopt, topology,           design.values,
-                               {},           design.frequencies, design.fc};
+    const BuiltCircuit circuit{std::nullopt,       designShape(topology, design.values),
+                               design.values,      {},
+                               design.frequencies, design.fc};
     OpAmpPartTexts part;
     part.voltageNoise = std::string("4.5n");
     part.voltageNoiseCorner = std::string("3");

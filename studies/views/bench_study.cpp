@@ -321,9 +321,8 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     std::vector<std::string> said;
     std::optional<NoiseStudy> noise;
     if (fields.temperature.value && fields.bandReads) {
-        noise = studyNoise({designShape(circuit.topology, circuit.values), circuit.values,
-                            circuit.model, reading.part.noise, *fields.temperature.value,
-                            frequencies, circuit.cutoffHz, fields.band});
+        noise = studyNoise({circuit.shape, circuit.values, circuit.model, reading.part.noise,
+                            *fields.temperature.value, frequencies, circuit.cutoffHz, fields.band});
         if (noise->problem) {
             said.push_back(*noise->problem);
             noise.reset();
@@ -340,9 +339,9 @@ BenchStudy studyBench(const BuiltCircuit& circuit, const BenchTexts& texts,
     std::vector<MarginRow> fileMargins;
     if (fields.amplitude.value) {
         const SignalLevelStudy levels =
-            studySignalLevels({designShape(circuit.topology, circuit.values), circuit.values,
-                               circuit.model, reading.part.swing, *fields.amplitude.value,
-                               frequencies, noise ? std::optional(noise->rmsVolts) : std::nullopt});
+            studySignalLevels({circuit.shape, circuit.values, circuit.model, reading.part.swing,
+                               *fields.amplitude.value, frequencies,
+                               noise ? std::optional(noise->rmsVolts) : std::nullopt});
         if (levels.problem) {
             said.push_back(*levels.problem);
         } else {
@@ -382,7 +381,7 @@ std::variant<std::string, NetlistRefusal> benchNoiseNetlist(const BuiltCircuit& 
         return NetlistRefusal{findingAbout(findings, "noise-temperature-c")};
     }
     const OpAmpPartReading reading = readOpAmpPart(part, separator);
-    return spiceNoiseNetlist(circuit.topology, circuit.values, circuit.model, reading.part.noise,
+    return spiceNoiseNetlist(circuit.shape, circuit.values, circuit.model, reading.part.noise,
                              *fields.temperature.value,
                              chartSweep(circuit.frequencies, kNoiseNetlistPointsPerDecade));
 }

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/topologies.h"
+#include "studies/circuit/cascade_circuit.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/opamp_part_fields.h"
 #include "studies/circuit/spice_netlist.h"
@@ -36,12 +36,12 @@ struct BenchTexts {
 // a blank amplitude 1 V. Their texts start as initialTexts(benchFields()).
 std::span<const TextField<BenchTexts>> benchFields();
 
-// The circuit as the Build window builds it: its parts' values (every
-// stage's, in the order of partSpecs) and its model, the design's chart
-// frequencies and fc; or why there is none.
+// The circuit as the Build window builds it: its stages, their parts'
+// values (stage after stage, in the order of each one's parts) and its
+// model, the design's chart frequencies and fc; or why there is none.
 struct BuiltCircuit {
     std::optional<std::string> problem;
-    TopologyKind topology{};
+    CascadeShape shape;
     std::vector<double> values;
     CircuitModel model;
     std::vector<double> frequencies;

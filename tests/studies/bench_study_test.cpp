@@ -31,7 +31,9 @@ OpAmpPartTexts fullPart() {
 }
 
 BuiltCircuit built(const DesignParts& parts) {
-    return {std::nullopt, parts.topology, parts.values, {}, parts.frequencies, parts.fc};
+    return {std::nullopt,      designShape(parts.topology, parts.values),
+            parts.values,      {},
+            parts.frequencies, parts.fc};
 }
 
 bool showable(const std::string& text) {

@@ -3,12 +3,20 @@
 #include "ui/noise_levels/built_circuit.h"
 
 #include "studies/views/build_study.h"
+#include "studies/views/path_circuit.h"
+#include "ui/tab_feed/followed_design.h"
+#include "ui/tab_feed/tab_feed.h"
 
 namespace tessaron {
 
-BuiltCircuit builtCircuit(const TabDesign* design, const TabDocument& document,
-                          std::string_view decimalSeparator) {
+BuiltCircuit builtCircuit(const TabFeed& feed, TopologyKind topology) {
+    const TabDocument& document = feed.document(topology);
+    if (const auto path = followedPath(feed, topology)) {
+        return pathBuiltCircuit(*path, document.build.series,
+                                readCircuit(topology, document.circuit, feed.decimalSeparator()));
+    }
     BuiltCircuit built;
+    const TabDesign* design = feed.lastDesign(topology);
     if (design == nullptr) {
         built.problem = "No design yet: the window fills after the first \"Calc\" of this tab.";
         return built;
@@ -19,17 +27,17 @@ BuiltCircuit builtCircuit(const TabDesign* design, const TabDocument& document,
         return built;
     }
     const DesignParts& parts = *design->parts;
-    const BuiltDesign b =
-        buildDesign(parts, design->method, document.build, document.circuit, decimalSeparator);
+    const BuiltDesign b = buildDesign(parts, design->method, document.build, document.circuit,
+                                      feed.decimalSeparator());
     if (!b.circuit.model) {
-        built.problem = "The Build window's op-amp or circuit cannot be used: " + b.circuit.problem;
+        built.problem = unusableCircuitText(b.circuit);
         return built;
     }
     if (!b.build.complete()) {
         built.problem = faultMessage(b.build.faults.front());
         return built;
     }
-    built.topology = parts.topology;
+    built.shape = designShape(parts.topology, b.build.chosenValues);
     built.values = b.build.chosenValues;
     built.model = *b.circuit.model;
     built.frequencies = parts.frequencies;

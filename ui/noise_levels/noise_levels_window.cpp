@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <variant>
 
-#include "studies/paper/design_file_name.h"
 #include "ui/charts/chart_style.h"
 #include "ui/charts/context_menu.h"
 #include "ui/charts/utf8_text.h"
@@ -26,6 +25,7 @@
 #include "ui/noise_levels/noise_levels_charts.h"
 #include "ui/opamp_part/part_group.h"
 #include "ui/tab_feed/follow_tab.h"
+#include "ui/tab_feed/followed_design.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
 
@@ -199,13 +199,15 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
     addSaveItems();
 
     followTab(feed, topology, *this, [this] { refresh(); });
-    // Whoever changed the part or the fields, this window or another, an
-    // undo or a design opened: shown and studied at once.
+    // Whoever changed the part or the fields, or the design path it
+    // follows, this window or another, an undo or a design opened: shown
+    // and studied at once.
     connect(&feed, &TabFeed::documentChanged, this,
             [this](TopologyKind changed, DocumentParts parts) {
                 if (changed == topology_ &&
                     (parts.has(DocumentPart::Circuit) || parts.has(DocumentPart::Bench) ||
-                     parts.has(DocumentPart::Build))) {
+                     parts.has(DocumentPart::Build) ||
+                     changesFollowedDesign(feed_.document(topology_), parts))) {
                     showDocument();
                     refresh();
                 }
@@ -243,9 +245,8 @@ void NoiseLevelsWindow::showDocument() {
 
 void NoiseLevelsWindow::refresh() {
     const TabDocument& document = feed_.document(topology_);
-    study_ =
-        studyBench(builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
-                   document.bench, document.circuit.opAmp, feed_.decimalSeparator());
+    study_ = studyBench(builtCircuit(feed_, topology_), document.bench, document.circuit.opAmp,
+                        feed_.decimalSeparator());
     showStudy();
 }
 
@@ -286,10 +287,7 @@ void NoiseLevelsWindow::showStudy() {
 }
 
 QString NoiseLevelsWindow::fileStem(const char* part) const {
-    const TabDesign* design = feed_.lastDesign(topology_);
-    const QString stem =
-        design ? QString::fromStdString(designFileStem(designSummary(*design))) : QString("design");
-    return stem + "-" + part;
+    return companionFileStem(feed_, topology_) + "-" + part;
 }
 
 void NoiseLevelsWindow::saveTables() {
@@ -303,9 +301,8 @@ void NoiseLevelsWindow::saveTables() {
 
 void NoiseLevelsWindow::saveNoiseNetlist() {
     const TabDocument& document = feed_.document(topology_);
-    const auto netlist = benchNoiseNetlist(
-        builtCircuit(feed_.lastDesign(topology_), document, feed_.decimalSeparator()),
-        document.bench, document.circuit.opAmp, feed_.decimalSeparator());
+    const auto netlist = benchNoiseNetlist(builtCircuit(feed_, topology_), document.bench,
+                                           document.circuit.opAmp, feed_.decimalSeparator());
     saving_.handled([&] {
         if (const auto* text = std::get_if<std::string>(&netlist)) {
             saving_.saver->saveNetlist(saving_.dialogs(), *text, fileStem("noise"));

@@ -42,6 +42,7 @@
 #include "studies/views/build_study.h"
 #include "tests/ui/support/window_test.h"
 #include "ui/build_window/build_window.h"
+#include "ui/design_path/design_path_window.h"
 #include "ui/noise_levels/built_circuit.h"
 #include "ui/noise_levels/noise_levels_window.h"
 #include "ui/opamp_part/part_group.h"
@@ -181,6 +182,7 @@ class WindowModel : public WindowTest {
     std::string openCompanion(TopologyKind t);
     std::string typeInCompanion(TopologyKind t);
     std::string chooseInBuild(TopologyKind t);
+    std::string chooseInPath(TopologyKind t);
     std::string pickPart(TopologyKind t);
     std::string calc(TopologyKind t);
     std::string saveDesign(TopologyKind t);
@@ -210,9 +212,11 @@ class WindowModel : public WindowTest {
 };
 
 std::string WindowModel::step(TopologyKind t) {
-    switch (below(15)) {
+    switch (below(16)) {
         case 0:
             return openCompanion(t);
+        case 15:
+            return chooseInPath(t);
         case 10:
             return closeCompanion(t);
         case 11:
@@ -379,6 +383,18 @@ std::string WindowModel::chooseInBuild(TopologyKind t) {
             in<QCheckBox>(build, "Compensate").click();
             return "Build Compensate";
     }
+}
+
+// A choice of the design path's, whom the companions follow among them.
+std::string WindowModel::chooseInPath(TopologyKind t) {
+    DesignPathWindow& path = companions().showDesignPath(t);
+    const char* key = pick(std::vector<const char*>{"companions", "companions", "family",
+                                                    "passive-circuit", "gain-split"});
+    QComboBox& box = *path.box(key);
+    const int index = below(box.count());
+    box.setCurrentIndex(index);
+    Q_EMIT box.activated(index);
+    return std::string("Design Path ") + key + " " + box.itemText(index).toStdString();
 }
 
 std::string WindowModel::pickPart(TopologyKind t) {
@@ -567,8 +583,8 @@ void WindowModel::expectBuildShowsItsStudy(const BuildWindow& build, TopologyKin
 void WindowModel::expectBenchShowsItsStudy(const NoiseLevelsWindow& bench, TopologyKind t) const {
     SCOPED_TRACE("Noise and Levels");
     const TabDocument& document = feed().document(t);
-    const BenchStudy fresh = studyBench(builtCircuit(feed().lastDesign(t), document, separator()),
-                                        document.bench, document.circuit.opAmp, separator());
+    const BenchStudy fresh =
+        studyBench(builtCircuit(feed(), t), document.bench, document.circuit.opAmp, separator());
     for (const TextField<BenchTexts>& field : benchFields()) {
         SCOPED_TRACE(std::string(field.key));
         EXPECT_EQ(bench.field(field.key).text(), qText(document.bench.*field.text));

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/views/path_circuit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/path_texts.h"
+
+namespace tessaron {
+namespace {
+
+using Texts = DesignPathTexts;
+constexpr auto* changed = &testing::changedPath;
+
+FieldTexts tabFields(std::string fc, std::string first, std::string second) {
+    FieldTexts fields;
+    fields.fc = std::move(fc);
+    fields.first[0] = std::move(first);
+    fields.second[0] = std::move(second);
+    return fields;
+}
+
+DesignPathStudy pathStudy(const Texts& texts, TopologyKind tab, const SeriesChoice& series) {
+    return studyDesignPath(texts, tab, 1, tabFields("20000", "10000", "1e-3"), ".", series);
+}
+
+// The Build window's reading: a real op-amp, sections connected between 1 kΩ
+// and 10 kΩ.
+CircuitReading realReading() {
+    CircuitModel model;
+    model.opAmp = {OpAmpKind::Real, 1e6, 100, 0};
+    model.loadedSections = true;
+    model.termination = {1000, 10000};
+    return {{}, model, "", false};
+}
+
+// What the companions take of a design-path design: its stages, the values
+// the series chosen give them, the Build window's circuit for a cascade and
+// a ladder's own terminations for a ladder; and why, where they take none.
+TEST(PathCircuit, TakesThePathsStagesValuesAndTheCircuitThatFitsThem) {
+    const Texts chebyshev = changed({{&Texts::family, "chebyshev"},
+                                     {&Texts::order, "5"},
+                                     {&Texts::rippleDb, "0.1"},
+                                     {&Texts::gain, "10"}});
+    const Texts ladder = changed({{&Texts::family, "butterworth"},
+                                  {&Texts::order, "3"},
+                                  {&Texts::passiveCircuit, "ladder-pi"}});
+    const SeriesChoice exact{Series::Exact, Series::Exact};
+    const SeriesChoice standard{Series::E24, Series::E12};
+    const Termination ladderEnds{50, 50};
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        SeriesChoice series;
+        CircuitReading reading;
+        const char* problem;  // the problem's first words, "" for none
+        bool standardValues;
+        std::optional<Termination> termination;  // none: the reading's
+    } cases[] = {
+        {"a cascade, exact", chebyshev, kindOf<SallenKey>, exact, realReading(), "", false, {}},
+        {"a cascade, rounded",
+         chebyshev,
+         kindOf<MultipleFeedback>,
+         standard,
+         realReading(),
+         "",
+         true,
+         {}},
+        {"a ladder keeps its ends", ladder, kindOf<Passive>, standard, realReading(), "", true,
+         ladderEnds},
+        {"an unreadable circuit",
+         chebyshev,
+         kindOf<SallenKey>,
+         exact,
+         CircuitReading{{}, std::nullopt, "GBW is empty.", false},
+         "The Build window's op-amp or circuit cannot be used: GBW is empty.",
+         false,
+         {}},
+        {"no design",
+         changed({{&Texts::order, "13"}}),
+         kindOf<SallenKey>,
+         exact,
+         realReading(),
+         "The design path has no design to study: ",
+         false,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = pathStudy(c.texts, c.tab, c.series);
+        const BuiltCircuit built = pathBuiltCircuit(study, c.series, c.reading);
+        if (*c.problem != '\0') {
+            ASSERT_TRUE(built.problem);
+            EXPECT_TRUE(built.problem->starts_with(c.problem)) << *built.problem;
+            EXPECT_TRUE(built.values.empty());
+            continue;
+        }
+        ASSERT_FALSE(built.problem) << *built.problem;
+        ASSERT_TRUE(study.designed());
+        EXPECT_EQ(built.shape.stages.size(), study.circuit->shape.stages.size());
+        EXPECT_EQ(built.values, c.standardValues ? study.standardValues : study.circuit->values);
+        EXPECT_NE(built.values, c.standardValues ? study.circuit->values : study.standardValues);
+        const Termination expected = c.termination.value_or(c.reading.model->termination);
+        EXPECT_EQ(built.model.termination.sourceOhms, expected.sourceOhms);
+        EXPECT_EQ(built.model.termination.loadOhms, expected.loadOhms);
+        EXPECT_TRUE(built.model.loadedSections);
+        EXPECT_EQ(built.frequencies, study.frequencies);
+        EXPECT_DOUBLE_EQ(built.cutoffHz, 20000);
+    }
+}
+
+// A ladder's noise is its terminations' and its levels have no op-amp to
+// check: the bench studies the ladder as the path built it.
+TEST(PathCircuit, TheBenchStudiesALaddersTerminations) {
+    const SeriesChoice exact{Series::Exact, Series::Exact};
+    const DesignPathStudy study = pathStudy(changed({{&Texts::family, "elliptic"},
+                                                     {&Texts::order, "5"},
+                                                     {&Texts::passiveCircuit, "ladder-t"}}),
+                                            kindOf<Passive>, exact);
+    const BenchStudy bench = studyBench(pathBuiltCircuit(study, exact, realReading()),
+                                        initialTexts(benchFields()), {}, ".");
+    EXPECT_EQ(bench.message, "");
+    std::vector<std::string> sources;
+    for (const ShareRow& row : bench.shares) {
+        sources.push_back(row.source);
+    }
+    std::ranges::sort(sources);
+    EXPECT_EQ(sources, (std::vector<std::string>{"RL", "RS"}));
+    EXPECT_TRUE(bench.margins.empty());
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "analysis/frequency_grid.h"
 #include "mathlib/fp_guard.h"
@@ -74,8 +76,19 @@ DelayAndStepOutcome delayAndStep(std::span<const Biquad> cascade, Extended fc) {
     return std::move(delayAndStepSideBySide(std::span(&one, 1), fc).front());
 }
 
-std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
-    std::span<const std::vector<Biquad>> cascades, Extended fc) {
+namespace {
+
+// Why a cascade cannot be shown before anything is computed of it.
+std::optional<std::string> whyNot(std::span<const Biquad> cascade) {
+    return whyNotShowable(cascade);
+}
+std::optional<std::string> whyNot(std::span<const StepSection>) {
+    return std::nullopt;
+}
+
+template <class Section>
+std::vector<DelayAndStepOutcome> sideBySide(std::span<const std::vector<Section>> cascades,
+                                            Extended fc) {
     std::vector<DelayAndStepOutcome> outcomes;
     outcomes.reserve(cascades.size());
     const auto grid = sweepFrequencies(fc);
@@ -88,8 +101,8 @@ std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
     std::vector<std::size_t> shown;
     double span = 0;
     for (std::size_t i = 0; i < cascades.size(); ++i) {
-        const std::vector<Biquad>& cascade = cascades[i];
-        if (const auto why = whyNotShowable(cascade)) {
+        const std::span<const Section> cascade = cascades[i];
+        if (const auto why = whyNot(cascade)) {
             outcomes.emplace_back(Unshowable{*why});
             continue;
         }
@@ -108,7 +121,7 @@ std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
         bool settled = true;
         for (const std::size_t i : shown) {
             auto& result = std::get<DelayAndStep>(outcomes[i]);
-            result.step = stepResponse(cascades[i], span, kStepPoints);
+            result.step = stepResponse(std::span<const Section>(cascades[i]), span, kStepPoints);
             result.stepFigures = stepFigures(result.step, result.finalValue);
             settled = settled && settledWithin(result.stepFigures, span);
         }
@@ -123,6 +136,18 @@ std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
         }
     }
     return outcomes;
+}
+
+}  // namespace
+
+std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
+    std::span<const std::vector<Biquad>> cascades, Extended fc) {
+    return sideBySide(cascades, fc);
+}
+
+std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
+    std::span<const std::vector<StepSection>> cascades, Extended fc) {
+    return sideBySide(cascades, fc);
 }
 
 }  // namespace tessaron

@@ -12,6 +12,7 @@
 #include "mathlib/extended.h"
 #include "studies/responses/group_delay.h"
 #include "studies/responses/step_figures.h"
+#include "studies/responses/step_response.h"
 
 namespace tessaron {
 
@@ -46,5 +47,9 @@ DelayAndStepOutcome delayAndStep(std::span<const Biquad> cascade, Extended fc);
 // curves share both axes. One outcome per cascade, in order.
 std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
     std::span<const std::vector<Biquad>> cascades, Extended fc);
+// The same for cascades of sections with zeros on the j-omega axis or of
+// first order, as a prototype of any family makes.
+std::vector<DelayAndStepOutcome> delayAndStepSideBySide(
+    std::span<const std::vector<StepSection>> cascades, Extended fc);
 
 }  // namespace tessaron

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <variant>
+#include <vector>
 
 namespace tessaron {
 namespace {
@@ -11,15 +13,24 @@ namespace {
 // A stage in the form the delay formula is evaluated in: frequencies relative
 // to w0, so no power of w beyond the square is formed and nothing overflows
 // far above or below the stage's own frequency.
+// A first-order section's pole is at -w0.
 struct NormalizedStage {
     double w0;
-    double inverseQ;  // b1 / w0
+    double inverseQ = 0;  // b1 / w0
+    bool firstOrder = false;
 
     explicit NormalizedStage(const Biquad& stage)
         : w0(std::sqrt(stage.b0)), inverseQ(stage.b1 / std::sqrt(stage.b0)) {}
+    // Its zeros lie on the j-omega axis (n1 = 0) and delay nothing.
+    explicit NormalizedStage(const ZeroedBiquad& stage)
+        : w0(std::sqrt(stage.b0)), inverseQ(stage.b1 / std::sqrt(stage.b0)) {}
+    explicit NormalizedStage(const FirstOrderSection& stage) : w0(stage.a), firstOrder(true) {}
 
     double delay(double omega) const {
         const double x = std::fabs(omega) / w0;
+        if (firstOrder) {
+            return 1 / (w0 * (1 + x * x));
+        }
         double scaled;
         if (x <= 1) {
             const double x2 = x * x;
@@ -80,13 +91,10 @@ double groupDelay(const Biquad& stage, double omega) {
     return NormalizedStage(stage).delay(omega);
 }
 
-GroupDelayCurve groupDelayCurve(std::span<const Biquad> cascade,
-                                std::span<const double> frequencies) {
-    std::vector<NormalizedStage> stages;
-    stages.reserve(cascade.size());
-    for (const Biquad& stage : cascade) {
-        stages.emplace_back(stage);
-    }
+namespace {
+
+GroupDelayCurve delayCurve(std::span<const NormalizedStage> stages,
+                           std::span<const double> frequencies) {
     GroupDelayCurve curve;
     curve.atDc = cascadeDelay(stages, 0);
     curve.points.reserve(frequencies.size());
@@ -113,6 +121,28 @@ GroupDelayCurve groupDelayCurve(std::span<const Biquad> cascade,
     curve.peak = peak.y;
     curve.peakFrequency = peak.x;
     return curve;
+}
+
+}  // namespace
+
+GroupDelayCurve groupDelayCurve(std::span<const Biquad> cascade,
+                                std::span<const double> frequencies) {
+    std::vector<NormalizedStage> stages;
+    stages.reserve(cascade.size());
+    for (const Biquad& stage : cascade) {
+        stages.emplace_back(stage);
+    }
+    return delayCurve(stages, frequencies);
+}
+
+GroupDelayCurve groupDelayCurve(std::span<const StepSection> cascade,
+                                std::span<const double> frequencies) {
+    std::vector<NormalizedStage> stages;
+    stages.reserve(cascade.size());
+    for (const StepSection& section : cascade) {
+        std::visit([&stages](const auto& s) { stages.emplace_back(s); }, section);
+    }
+    return delayCurve(stages, frequencies);
 }
 
 }  // namespace tessaron

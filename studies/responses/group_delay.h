@@ -7,6 +7,7 @@
 
 #include "analysis/plot_series.h"
 #include "engine/biquad.h"
+#include "studies/responses/step_response.h"
 
 namespace tessaron {
 
@@ -28,6 +29,10 @@ struct GroupDelayCurve {
 // analytic delay, not of the samples: the best sample's neighbourhood is
 // searched down to rounding.
 GroupDelayCurve groupDelayCurve(std::span<const Biquad> cascade,
+                                std::span<const double> frequencies);
+// The same for sections with zeros on the j-omega axis, which delay
+// nothing, or of first order.
+GroupDelayCurve groupDelayCurve(std::span<const StepSection> cascade,
                                 std::span<const double> frequencies);
 
 }  // namespace tessaron

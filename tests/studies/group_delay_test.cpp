@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 #include "studies/responses/delay_and_step.h"
 #include "tests/cascades.h"
@@ -113,6 +114,28 @@ TEST(GroupDelay, IntegratesToThePhaseChange) {
                 EXPECT_NEAR(integral, change, 1e-5 * change);
             }
         }
+    }
+}
+
+// A real pole a delays by a / (a^2 + w^2); a zero pair on the j-omega axis
+// delays nothing, so a notch section delays as its poles alone.
+TEST(GroupDelay, SectionsOfAnyKindDelayAsTheirPoles) {
+    const double w0 = kTwoPi * 1000;
+    const double q = 2.5;
+    const double a = kTwoPi * 300;
+    const double wz = 3 * w0;
+    const std::vector<StepSection> sections{
+        FirstOrderSection{a, a}, ZeroedBiquad{w0 * w0 / (wz * wz), 0, w0 * w0, w0 / q, w0 * w0}};
+    const std::vector<double> frequencies{1, 300, 999, 1000, 3000, 1e6};
+    const GroupDelayCurve curve = groupDelayCurve(sections, frequencies);
+    ASSERT_EQ(curve.points.size(), frequencies.size());
+    const auto expected = [&](double w) {
+        return groupDelay(lowPass(w0, q, 1), w) + a / (a * a + w * w);
+    };
+    EXPECT_NEAR(curve.atDc, expected(0), 1e-15 * expected(0));
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        const double w = kTwoPi * frequencies[i];
+        EXPECT_NEAR(curve.points[i].y, expected(w), 1e-14 * expected(w)) << frequencies[i];
     }
 }
 

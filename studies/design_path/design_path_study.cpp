@@ -21,6 +21,7 @@
 #include "studies/circuit/node_response.h"
 #include "studies/circuit/spice_netlist.h"
 #include "studies/design_path/ladder_path.h"
+#include "studies/design_path/prototype_response.h"
 #include "studies/paper/design_file_name.h"
 #include "studies/responses/step_response.h"
 #include "studies/text/printed_text.h"
@@ -179,57 +180,8 @@ void keepSweep(DesignPathStudy& study, const KeptPoints& gain, const KeptPoints&
     }
 }
 
-// -d(arg H)/dw of the prototype's poles moved to the cutoff: each pole p
-// (and its conjugate) adds -Re p / ((Re p)^2 + (w - Im p)^2).
-std::vector<double> groupDelay(const Prototype& prototype, Extended fc,
-                               std::span<const double> frequencies) {
-    const double wc = static_cast<double>(2 * std::numbers::pi_v<Extended> * fc);
-    std::vector<std::complex<double>> poles;
-    for (const std::complex<Extended>& p : prototype.poles) {
-        const std::complex<double> pole(static_cast<double>(p.real()) * wc,
-                                        static_cast<double>(p.imag()) * wc);
-        poles.push_back(pole);
-        if (pole.imag() != 0) {
-            poles.push_back(std::conj(pole));
-        }
-    }
-    std::vector<double> delay;
-    delay.reserve(frequencies.size());
-    for (const double hz : frequencies) {
-        const double w = 2 * std::numbers::pi * hz;
-        double seconds = 0;
-        for (const std::complex<double>& p : poles) {
-            const double along = w - p.imag();
-            seconds -= p.real() / (p.real() * p.real() + along * along);
-        }
-        delay.push_back(seconds);
-    }
-    return delay;
-}
-
-// The prototype's sections moved to the cutoff, the first carrying the
-// cascade's DC gain `gain`, as the step response takes them.
-std::vector<StepSection> stepSections(const Prototype& prototype, Extended fc, double gain) {
-    const double wc = static_cast<double>(2 * std::numbers::pi_v<Extended> * fc);
-    std::vector<StepSection> sections;
-    for (const PrototypeSection& section : prototype.sections) {
-        const double w0 = static_cast<double>(section.frequency) * wc;
-        const double g = sections.empty() ? gain : 1;
-        if (section.order == 1) {
-            sections.emplace_back(FirstOrderSection{g * w0, w0});
-            continue;
-        }
-        const double b0 = w0 * w0;
-        const double wz = static_cast<double>(section.zeroFrequency) * wc;
-        const double n2 = wz > 0 ? b0 / (wz * wz) : 0;
-        sections.emplace_back(
-            ZeroedBiquad{g * n2, 0, g * b0, w0 / static_cast<double>(section.quality), b0});
-    }
-    return sections;
-}
-
 void keepStep(DesignPathStudy& study, const Prototype& prototype, Extended fc, double gain) {
-    const std::vector<StepSection> sections = stepSections(prototype, fc, gain);
+    const std::vector<StepSection> sections = prototypeStepSections(prototype, fc, gain);
     const double span = settlingSpan(sections);
     for (const PlotPoint& point : stepResponse(sections, span, kStepPoints)) {
         study.stepTimes.push_back(point.x);
@@ -314,10 +266,13 @@ void keepStandardValues(DesignPathStudy& study, const SeriesChoice& series,
 
 // What every design has beside its response: its delay and step from the
 // prototype it realises, its netlist, its standard values, its file's name.
-void keepFigures(DesignPathStudy& study, const Prototype& prototype, Extended fc, double dcGain,
-                 const SeriesChoice& series, std::string_view separator) {
-    study.delaySeconds = groupDelay(prototype, fc, study.frequencies);
-    keepStep(study, prototype, fc, dcGain);
+void keepFigures(DesignPathStudy& study, const PathPrototype& design, const SeriesChoice& series,
+                 std::string_view separator) {
+    const Prototype& prototype = design.realised;
+    const Extended fc = design.fc;
+    study.prototype = design;
+    study.delaySeconds = prototypeDelay(prototype, fc, study.frequencies);
+    keepStep(study, prototype, fc, design.dcGain);
     keepNetlist(study);
     keepStandardValues(study, series, separator);
 }
@@ -350,8 +305,8 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
         const LadderPath& path = *std::get<std::optional<LadderPath>>(ladderPath);
         if (const auto made =
                 studyLadder(study, asked.prototype, path, *figures.fc, decimalSeparator)) {
-            keepFigures(study, made->prototype, *figures.fc, made->dcGain, series,
-                        decimalSeparator);
+            keepFigures(study, {asked.prototype, made->prototype, *figures.fc, made->dcGain},
+                        series, decimalSeparator);
         }
         return study;
     }
@@ -395,7 +350,8 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
         std::accumulate(study.stages.begin(), study.stages.end(), 1.0,
                         [](double g, const PathStageRow& row) { return g * row.dcGain; });
     study.circuit = circuitOf(stages, *figures.fc);
-    keepFigures(study, planned.prototype, *figures.fc, dcGain, series, decimalSeparator);
+    keepFigures(study, {asked.prototype, planned.prototype, *figures.fc, dcGain}, series,
+                decimalSeparator);
     return study;
 }
 

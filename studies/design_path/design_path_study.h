@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/finding.h"
+#include "engine/prototype.h"
 #include "engine/request_reader.h"
 #include "engine/topologies.h"
 #include "studies/as_built/standard_build.h"
@@ -28,6 +29,16 @@ struct PathCircuit {
     std::vector<double> values;
     double fc = 0;
     CircuitModel model;
+};
+
+// The prototype a design-path design realises, with its w = 1 at fc (Hz),
+// what was asked of it and the design's gain at DC: its response beside the
+// circuit's, for the delay and step of it and of the other families.
+struct PathPrototype {
+    PrototypeRequest asked;
+    Prototype realised;
+    Extended fc = 0;
+    double dcGain = 1;
 };
 
 // One stage as the window lists it, in signal order: its figures, and the
@@ -77,6 +88,7 @@ struct DesignPathStudy {
     // Where the gain has a zero (Hz), lowest first: the notches to mark.
     std::vector<double> zeroFrequencies;
     std::optional<PathCircuit> circuit;
+    std::optional<PathPrototype> prototype;  // where there is a circuit
     // The SPICE netlist of the circuit as designed (ideal op-amps, over the
     // charts' frequencies), or why there is none; and the name its file
     // takes before its suffix ("sallen-key-path-elliptic-5th-1kHz").

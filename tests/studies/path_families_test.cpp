@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studies/design_path/path_families.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/support/path_texts.h"
+
+namespace tessaron {
+namespace {
+
+using Texts = DesignPathTexts;
+constexpr auto* changed = &testing::changedPath;
+
+PathPrototype designed(const Texts& texts, TopologyKind tab) {
+    FieldTexts fields;
+    fields.fc = "1000";
+    fields.first[0] = "10000";
+    fields.second[0] = "1e-8";
+    const DesignPathStudy study = studyDesignPath(texts, tab, 1, fields, ".");
+    EXPECT_TRUE(study.prototype) << study.failure;
+    return study.prototype.value_or(PathPrototype{});
+}
+
+// The design's family first and then every other the same request makes at
+// the same gain; the step settles at the design's gain at DC; a Bessel
+// normalised for delay has 1/(2 pi fc) of it at DC.
+TEST(PathFamilies, EveryFamilyAskedTheSameWaySettlesAtTheDesignsGain) {
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        bool compare;
+        std::vector<ResponseFamily> families;
+        double finalValue;
+        double delayAtDc;  // s; 0 where not checked
+    } cases[] = {
+        {"Bessel for delay",
+         changed({{&Texts::family, "bessel"},
+                  {&Texts::order, "5"},
+                  {&Texts::besselNormalisation, "delay"}}),
+         kindOf<SallenKey>,
+         false,
+         {ResponseFamily::Bessel},
+         1,
+         1 / (2 * std::numbers::pi * 1000)},
+        {"elliptic 5 of gain 10, compared: no Linkwitz-Riley of odd order",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::rippleDb, "0.1"},
+                  {&Texts::gain, "10"},
+                  {&Texts::cutoff, "pass-band-edge"}}),
+         kindOf<SallenKey>,
+         true,
+         {ResponseFamily::Elliptic, ResponseFamily::Butterworth, ResponseFamily::Chebyshev,
+          ResponseFamily::Bessel, ResponseFamily::Legendre, ResponseFamily::InverseChebyshev},
+         10,
+         0},
+        {"a Butterworth ladder between equal ends, compared at order 4",
+         changed({{&Texts::order, "4"}, {&Texts::passiveCircuit, "ladder-t"}}),
+         kindOf<Passive>,
+         true,
+         {ResponseFamily::Butterworth, ResponseFamily::Chebyshev, ResponseFamily::Bessel,
+          ResponseFamily::Legendre, ResponseFamily::LinkwitzRiley, ResponseFamily::Elliptic,
+          ResponseFamily::InverseChebyshev},
+         0.5,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PathFamilyDelayAndStep> shown =
+            pathDelayAndStep(designed(c.texts, c.tab), c.compare);
+        std::vector<ResponseFamily> families;
+        for (const PathFamilyDelayAndStep& family : shown) {
+            families.push_back(family.family);
+            SCOPED_TRACE(static_cast<int>(family.family));
+            const auto* figures = std::get_if<DelayAndStep>(&family.outcome);
+            ASSERT_NE(figures, nullptr) << std::get<Unshowable>(family.outcome).reason;
+            EXPECT_NEAR(figures->finalValue, c.finalValue, 1e-12 * std::abs(c.finalValue));
+            EXPECT_NEAR(figures->step.back().y, c.finalValue, 1e-3 * std::abs(c.finalValue));
+            EXPECT_TRUE(figures->stepFigures.settlingTime01);
+        }
+        EXPECT_EQ(families, c.families);
+        if (c.delayAtDc > 0 && !shown.empty()) {
+            const auto& own = std::get<DelayAndStep>(shown.front().outcome);
+            EXPECT_NEAR(own.delay.atDc, c.delayAtDc, 1e-12 * c.delayAtDc);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaron

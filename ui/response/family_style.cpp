@@ -23,4 +23,24 @@ QColor familyColour(FilterFamily family) {
     return Qt::black;
 }
 
+QColor familyColour(ResponseFamily family) {
+    switch (family) {
+        case ResponseFamily::Butterworth:
+            return familyColour(Butterworth);
+        case ResponseFamily::Chebyshev:
+            return familyColour(Chebyshev);
+        case ResponseFamily::Bessel:
+            return familyColour(Bessel);
+        case ResponseFamily::Legendre:
+            return QColor(140, 60, 170);
+        case ResponseFamily::LinkwitzRiley:
+            return QColor(210, 140, 0);
+        case ResponseFamily::Elliptic:
+            return QColor(0, 150, 160);
+        case ResponseFamily::InverseChebyshev:
+            return QColor(190, 40, 120);
+    }
+    return Qt::black;
+}
+
 }  // namespace tessaron

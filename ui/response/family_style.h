@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "engine/coefficient_tables.h"
+#include "engine/prototype.h"
 
 namespace tessaron {
 
@@ -15,5 +16,7 @@ QString familyName(FilterFamily family);
 // Each family keeps its colour wherever it is drawn, so that a comparison reads
 // the same whichever family the design has.
 QColor familyColour(FilterFamily family);
+// The same for the design path's families, the tabs' three in their colours.
+QColor familyColour(ResponseFamily family);
 
 }  // namespace tessaron

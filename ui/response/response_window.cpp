@@ -13,13 +13,16 @@
 #include <exception>
 #include <variant>
 
+#include "studies/design_path/path_families.h"
 #include "ui/charts/chart_series.h"
 #include "ui/charts/chart_style.h"
+#include "ui/charts/utf8_text.h"
 #include "ui/charts/window_fit.h"
 #include "ui/response/family_style.h"
 #include "ui/response/response_figures.h"
 #include "ui/response/response_looks.h"
 #include "ui/response/seconds_text.h"
+#include "ui/tab_feed/followed_design.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
 
@@ -37,8 +40,9 @@ QCustomPlot* newChart(QWidget* parent, const QString& name, const ChartLook& loo
     return chart;
 }
 
-void addCurve(QCustomPlot& chart, FilterFamily family, const std::vector<PlotPoint>& points) {
-    QCPGraph& graph = addLineSeries(chart, familyName(family), familyColour(family));
+void addCurve(QCustomPlot& chart, const QString& name, const QColor& colour,
+              const std::vector<PlotPoint>& points) {
+    QCPGraph& graph = addLineSeries(chart, name, colour);
     setSeriesPoints(graph, points);
     graph.addToLegend();
 }
@@ -101,6 +105,15 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     layout->addLayout(side, 2);
 
     connect(compare_, &QCheckBox::toggled, this, [this] { refresh(); });
+    // The design path's design, where the tab's companions follow it, as
+    // it is edited.
+    connect(&feed, &TabFeed::documentChanged, this,
+            [this](TopologyKind changed, DocumentParts parts) {
+                if (changed == topology_ && isVisible() &&
+                    changesFollowedDesign(feed_.document(topology_), parts)) {
+                    refresh();
+                }
+            });
     // Edits of the tab made elsewhere step back from here too, as from every
     // window of the tab.
     undoActions_ = addUndoActions(*this, feed.undoStack(topology));
@@ -111,6 +124,10 @@ QString ResponseWindow::message() const {
 }
 
 void ResponseWindow::refresh() {
+    if (auto path = followedPath(feed_, topology_)) {
+        showPath(*path);
+        return;
+    }
     const TabDesign* design = feed_.lastDesign(topology_);
     if (design == nullptr) {
         showNothing(
@@ -125,11 +142,34 @@ void ResponseWindow::refresh() {
     try {
         const SizedDesign sized{design->topology, design->method,  design->family,
                                 design->order,    design->request, *design->parts};
-        showFamilies(delayAndStepOfFamilies(tables_, sized, compare_->isChecked()));
+        std::vector<ShownFamily> shown;
+        for (FamilyDelayAndStep& family :
+             delayAndStepOfFamilies(tables_, sized, compare_->isChecked())) {
+            shown.push_back({familyName(family.family), familyColour(family.family),
+                             std::move(family.outcome)});
+        }
+        showFamilies(shown);
     } catch (const std::exception& error) {
         showNothing(QStringLiteral("Cannot show the delay and step response: ") +
                     QString::fromUtf8(error.what()));
     }
+}
+
+void ResponseWindow::showPath(const DesignPathStudy& path) {
+    if (!path.prototype) {
+        showNothing(QStringLiteral("The design path has no design to show: ") +
+                    qText(path.failure.empty() && !path.problems.empty()
+                              ? path.problems.front().message
+                              : path.failure));
+        return;
+    }
+    std::vector<ShownFamily> shown;
+    for (PathFamilyDelayAndStep& family :
+         pathDelayAndStep(*path.prototype, compare_->isChecked())) {
+        shown.push_back({qText(captionOf(family.family)), familyColour(family.family),
+                         std::move(family.outcome)});
+    }
+    showFamilies(shown);
 }
 
 void ResponseWindow::clearCharts() {
@@ -148,15 +188,15 @@ void ResponseWindow::showNothing(const QString& why) {
     message_->setText(why);
 }
 
-void ResponseWindow::showFamilies(const std::vector<FamilyDelayAndStep>& families) {
+void ResponseWindow::showFamilies(const std::vector<ShownFamily>& families) {
     clearCharts();
     const QLocale locale;
     figures_->setColumnCount(static_cast<int>(families.size()));
     QStringList reasons;
     double finalValue = 1;
     int column = 0;
-    for (const FamilyDelayAndStep& family : families) {
-        const QString name = familyName(family.family);
+    for (const ShownFamily& family : families) {
+        const QString& name = family.name;
         figures_->setHorizontalHeaderItem(column, new QTableWidgetItem(name));
         const QStringList texts = figureTexts(family.outcome, locale);
         for (int row = 0; row < texts.size(); ++row) {
@@ -172,8 +212,8 @@ void ResponseWindow::showFamilies(const std::vector<FamilyDelayAndStep>& familie
             continue;
         }
         const auto& shown = std::get<DelayAndStep>(family.outcome);
-        addCurve(*delayChart_, family.family, shown.delay.points);
-        addCurve(*stepChart_, family.family, shown.step);
+        addCurve(*delayChart_, name, family.colour, shown.delay.points);
+        addCurve(*stepChart_, name, family.colour, shown.step);
         finalValue = shown.finalValue;
     }
     const bool legend = families.size() > 1;

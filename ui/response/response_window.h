@@ -2,12 +2,14 @@
 
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
 #include "engine/coefficient_tables.h"
 #include "engine/topologies.h"
+#include "studies/design_path/design_path_study.h"
 #include "studies/responses/family_comparison.h"
 #include "ui/tab_feed/tab_design.h"
 #include "ui/tab_feed/undo_actions.h"
@@ -25,7 +27,9 @@ namespace tessaron {
 
 // The "Response" companion window of one tab: the group delay and the step
 // response of the tab's last completed design, their figures beside them, and
-// on request the same design in the other two families. It shows what it
+// on request the same design in the other two families; or, where the tab's
+// companions follow the design path, of the path's design and on request of
+// every other family asked the same way. It shows what it
 // cannot show, and why, instead of a curve.
 class ResponseWindow : public QWidget {
     Q_OBJECT
@@ -46,7 +50,14 @@ class ResponseWindow : public QWidget {
     QString message() const;
 
   private:
-    void showFamilies(const std::vector<FamilyDelayAndStep>& families);
+    // A column of the figures and a curve on each chart.
+    struct ShownFamily {
+        QString name;
+        QColor colour;
+        DelayAndStepOutcome outcome;
+    };
+    void showFamilies(const std::vector<ShownFamily>& families);
+    void showPath(const DesignPathStudy& path);
     void showNothing(const QString& why);
     void clearCharts();
 

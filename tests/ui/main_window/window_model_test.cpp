@@ -34,6 +34,7 @@
 #include "studies/as_built/bound_fields.h"
 #include "studies/as_built/circuit_fields.h"
 #include "studies/circuit/opamp_part_fields.h"
+#include "studies/design_path/path_families.h"
 #include "studies/requirements/candidate_texts.h"
 #include "studies/requirements/requirements_study.h"
 #include "studies/responses/family_comparison.h"
@@ -49,6 +50,7 @@
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_figures.h"
 #include "ui/response/response_window.h"
+#include "ui/tab_feed/followed_design.h"
 #include "ui/tab_feed/tab_feed.h"
 
 namespace tessaron::test {
@@ -662,20 +664,25 @@ void WindowModel::expectResponseShowsItsStudy(const ResponseWindow& response,
                                               TopologyKind t) const {
     SCOPED_TRACE("Response");
     const QTableWidget& figures = response.figures();
-    const TabDesign* design = feed().lastDesign(t);
-    if (design == nullptr || !design->parts) {
-        EXPECT_EQ(figures.columnCount(), 0);
-        return;
+    const bool compare = response.compareBox().isChecked();
+    std::vector<DelayAndStepOutcome> fresh;
+    if (const auto path = followedPath(feed(), t)) {
+        if (path->prototype) {
+            for (PathFamilyDelayAndStep& family : pathDelayAndStep(*path->prototype, compare)) {
+                fresh.push_back(std::move(family.outcome));
+            }
+        }
+    } else if (const TabDesign* design = feed().lastDesign(t); design && design->parts) {
+        const SizedDesign sized{design->topology, design->method,  design->family,
+                                design->order,    design->request, *design->parts};
+        for (FamilyDelayAndStep& family : delayAndStepOfFamilies(tables_, sized, compare)) {
+            fresh.push_back(std::move(family.outcome));
+        }
     }
-    const SizedDesign sized{design->topology, design->method,  design->family,
-                            design->order,    design->request, *design->parts};
-    const std::vector<FamilyDelayAndStep> fresh =
-        delayAndStepOfFamilies(tables_, sized, response.compareBox().isChecked());
     EXPECT_EQ(figures.columnCount(), static_cast<int>(fresh.size()));
     for (int column = 0; column < std::min(figures.columnCount(), static_cast<int>(fresh.size()));
          ++column) {
-        const QStringList texts =
-            figureTexts(fresh[static_cast<std::size_t>(column)].outcome, QLocale());
+        const QStringList texts = figureTexts(fresh[static_cast<std::size_t>(column)], QLocale());
         for (int row = 0; row < texts.size(); ++row) {
             EXPECT_EQ(cell(figures, row, column), texts[row]) << "row " << row;
         }

@@ -249,7 +249,15 @@ void designOpened(benchmark::State& state) {
 // from the edit until every open window has followed it and is painted
 // anew. The Build window's band, which runs on other threads afterwards,
 // has one trial, so that it does not share the cores with what is timed.
-enum class Edit { GbwTyped, SeriesChanged, PartPicked, Calc, PathOrderTyped };
+// PathFollowedOrderTyped has the companions follow the design path.
+enum class Edit {
+    GbwTyped,
+    SeriesChanged,
+    PartPicked,
+    Calc,
+    PathOrderTyped,
+    PathFollowedOrderTyped
+};
 
 void everyWindowFollows(benchmark::State& state, Edit edit) {
     const auto topology = tessaron::kindOf<tessaron::MultipleFeedback>;
@@ -279,6 +287,11 @@ void everyWindowFollows(benchmark::State& state, Edit edit) {
     QLineEdit& order = *path.line("order");
     order.setText("12");
     path.line("gain")->setText("10");
+    if (edit == Edit::PathFollowedOrderTyped) {
+        QComboBox& followed = *path.box("companions");
+        followed.setCurrentIndex(followed.findData(QStringLiteral("path")));
+        Q_EMIT followed.activated(followed.currentIndex());
+    }
     auto* gbw = build.findChild<QLineEdit*>("gbw");
     auto* series = build.findChild<QComboBox*>("ResistorSeries");
     const int seriesShown[] = {series->findText("E24"), series->findText("E96")};
@@ -305,6 +318,7 @@ void everyWindowFollows(benchmark::State& state, Edit edit) {
                 calc->click();
                 break;
             case Edit::PathOrderTyped:
+            case Edit::PathFollowedOrderTyped:
                 order.setText(other != 0 ? "11" : "12");
                 break;
         }
@@ -416,6 +430,9 @@ BENCHMARK_CAPTURE(everyWindowFollows, Calc, Edit::Calc)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(everyWindowFollows, PathOrderTyped, Edit::PathOrderTyped)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(everyWindowFollows, PathFollowedOrderTyped, Edit::PathFollowedOrderTyped)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

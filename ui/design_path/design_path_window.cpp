@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <exception>
 
 #include "ui/charts/chart_style.h"
 #include "ui/charts/utf8_text.h"
@@ -229,7 +228,7 @@ QComboBox* DesignPathWindow::box(std::string_view key) const {
 
 QString DesignPathWindow::problem(std::string_view key) const {
     if (std::ranges::find(kTabKeys, key) != kTabKeys.end()) {
-        return qText(findingsAbout(study_.problems, key));
+        return qText(findingsAbout(study_->problems, key));
     }
     const auto found = std::ranges::find(fields_, key, &Field::key);
     return found == fields_.end() ? QString() : found->problem->text();
@@ -261,23 +260,14 @@ void DesignPathWindow::showDocument() {
 }
 
 void DesignPathWindow::recompute() {
-    const TabDocument& document = feed_.document(topology_);
-    QString failure;
-    try {
-        study_ = studyDesignPath(document.designPath, topology_, document.method, document.fields,
-                                 feed_.decimalSeparator(), document.build.series);
-        failure = qText(study_.failure);
-    } catch (const std::exception& error) {
-        // Said in the window: a box on every keystroke would stop the typing.
-        study_ = DesignPathStudy{};
-        failure = QStringLiteral("Cannot make the design: ") + QString::fromUtf8(error.what());
-    }
+    study_ = feed_.pathStudy(topology_);
+    QString failure = qText(study_->failure);
     showStudy();
-    if (!study_.problems.empty()) {
+    if (!study_->problems.empty()) {
         failure = QStringLiteral("No design is made until every field marked in red reads.");
     }
     QString said = failure;
-    for (const Finding& note : study_.notes) {
+    for (const Finding& note : study_->notes) {
         said += (said.isEmpty() ? QString() : QStringLiteral("\n")) + qText(note.message);
     }
     message_->setText(said);
@@ -285,28 +275,28 @@ void DesignPathWindow::recompute() {
 
 void DesignPathWindow::showStudy() {
     for (const Field& field : fields_) {
-        field.problem->setText(qText(findingsAbout(study_.problems, field.key)));
+        field.problem->setText(qText(findingsAbout(study_->problems, field.key)));
     }
     std::string tabSaid;
     for (const std::string_view key : kTabKeys) {
-        if (const std::string said = findingsAbout(study_.problems, key); !said.empty()) {
+        if (const std::string said = findingsAbout(study_->problems, key); !said.empty()) {
             tabSaid += (tabSaid.empty() ? "" : " ") + said;
         }
     }
-    tabFigures_->setText(qText(study_.tabFigures));
+    tabFigures_->setText(qText(study_->tabFigures));
     tabProblems_->setText(qText(tabSaid));
-    showPathStages(*stages_, study_.stages);
-    showPathChart(*chart_, study_);
-    showPathDelay(*delayChart_, study_);
-    showPathStep(*stepChart_, study_);
-    standardSummary_->setText(qText(study_.standardSummary));
+    showPathStages(*stages_, study_->stages);
+    showPathChart(*chart_, *study_);
+    showPathDelay(*delayChart_, *study_);
+    showPathStep(*stepChart_, *study_);
+    standardSummary_->setText(qText(study_->standardSummary));
     QString report;
-    for (const std::string& line : study_.report) {
+    for (const std::string& line : study_->report) {
         report += qText(line) + '\n';
     }
     report_->setPlainText(report);
-    netlistButton_->setEnabled(study_.netlist.has_value());
-    netlistButton_->setToolTip(qText(study_.netlistProblem));
+    netlistButton_->setEnabled(study_->netlist.has_value());
+    netlistButton_->setToolTip(qText(study_->netlistProblem));
 }
 
 void DesignPathWindow::showEvent(QShowEvent* event) {

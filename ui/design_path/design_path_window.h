@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,7 @@ class DesignPathWindow : public QWidget {
     QPlainTextEdit& report() const { return *report_; }
     // "Save SPICE Netlist…": greyed while there is no design to write.
     QPushButton& netlistButton() const { return *netlistButton_; }
-    const DesignPathStudy& study() const { return study_; }
+    const DesignPathStudy& study() const { return *study_; }
 
     // Studies the tab's document as it stands and shows what follows.
     void recompute();
@@ -103,7 +104,7 @@ class DesignPathWindow : public QWidget {
     QCustomPlot* stepChart_;
     QPlainTextEdit* report_;
     QPushButton* netlistButton_;
-    DesignPathStudy study_;
+    std::shared_ptr<const DesignPathStudy> study_ = std::make_shared<DesignPathStudy>();
     UndoActions undoActions_{};
 };
 

@@ -207,7 +207,7 @@ NoiseLevelsWindow::NoiseLevelsWindow(TabFeed& feed, TopologyKind topology,
                 if (changed == topology_ &&
                     (parts.has(DocumentPart::Circuit) || parts.has(DocumentPart::Bench) ||
                      parts.has(DocumentPart::Build) ||
-                     changesFollowedDesign(feed_.document(topology_), parts))) {
+                     changesFollowedDesign(feed_.document(topology_), parts, followedPath_))) {
                     showDocument();
                     refresh();
                 }
@@ -245,6 +245,7 @@ void NoiseLevelsWindow::showDocument() {
 
 void NoiseLevelsWindow::refresh() {
     const TabDocument& document = feed_.document(topology_);
+    followedPath_ = companionsFollowPath(document.designPath);
     study_ = studyBench(builtCircuit(feed_, topology_), document.bench, document.circuit.opAmp,
                         feed_.decimalSeparator());
     showStudy();

@@ -77,6 +77,7 @@ class NoiseLevelsWindow : public QWidget {
     QTableWidget* shares_;
     BenchStudy study_;
     UndoActions undoActions_{};
+    bool followedPath_ = false;  // at the last refresh
 };
 
 }  // namespace tessaron

@@ -110,7 +110,7 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
     connect(&feed, &TabFeed::documentChanged, this,
             [this](TopologyKind changed, DocumentParts parts) {
                 if (changed == topology_ && isVisible() &&
-                    changesFollowedDesign(feed_.document(topology_), parts)) {
+                    changesFollowedDesign(feed_.document(topology_), parts, followedPath_)) {
                     refresh();
                 }
             });
@@ -124,7 +124,9 @@ QString ResponseWindow::message() const {
 }
 
 void ResponseWindow::refresh() {
-    if (auto path = followedPath(feed_, topology_)) {
+    const auto path = followedPath(feed_, topology_);
+    followedPath_ = path != nullptr;
+    if (path) {
         showPath(*path);
         return;
     }

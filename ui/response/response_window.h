@@ -71,6 +71,7 @@ class ResponseWindow : public QWidget {
     QTableWidget* figures_;
     QLabel* message_;
     UndoActions undoActions_{};
+    bool followedPath_ = false;  // at the last refresh
 };
 
 }  // namespace tessaron

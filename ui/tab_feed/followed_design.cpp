@@ -7,13 +7,11 @@
 
 namespace tessaron {
 
-std::optional<DesignPathStudy> followedPath(const TabFeed& feed, TopologyKind topology) {
-    const TabDocument& document = feed.document(topology);
-    if (!companionsFollowPath(document.designPath)) {
-        return std::nullopt;
+std::shared_ptr<const DesignPathStudy> followedPath(const TabFeed& feed, TopologyKind topology) {
+    if (!companionsFollowPath(feed.document(topology).designPath)) {
+        return nullptr;
     }
-    return studyDesignPath(document.designPath, topology, document.method, document.fields,
-                           feed.decimalSeparator(), document.build.series);
+    return feed.pathStudy(topology);
 }
 
 QString companionFileStem(const TabFeed& feed, TopologyKind topology) {
@@ -25,13 +23,12 @@ QString companionFileStem(const TabFeed& feed, TopologyKind topology) {
                   : QStringLiteral("design");
 }
 
-bool changesFollowedDesign(const TabDocument& document, DocumentParts parts) {
-    if (parts.has(DocumentPart::DesignPath)) {
-        return true;
+bool changesFollowedDesign(const TabDocument& document, DocumentParts parts, bool followedPath) {
+    if (!companionsFollowPath(document.designPath)) {
+        return followedPath && parts.has(DocumentPart::DesignPath);
     }
-    return companionsFollowPath(document.designPath) &&
-           (parts.has(DocumentPart::Fields) || parts.has(DocumentPart::Choices) ||
-            parts.has(DocumentPart::Build));
+    return parts.has(DocumentPart::DesignPath) || parts.has(DocumentPart::Fields) ||
+           parts.has(DocumentPart::Choices) || parts.has(DocumentPart::Build);
 }
 
 }  // namespace tessaron

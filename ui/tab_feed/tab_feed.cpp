@@ -4,6 +4,9 @@
 
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <exception>
+
+#include "studies/design_path/design_path_study.h"
 
 namespace tessaron {
 namespace {
@@ -50,6 +53,27 @@ class TabFeed::EditCommand : public QUndoCommand {
     // The typing it belongs to; none for an edit that is a step of its own.
     std::optional<unsigned> typing_;
 };
+
+std::shared_ptr<const DesignPathStudy> TabFeed::pathStudy(TopologyKind topology) const {
+    const TabDocument& document = documents_.of(topology);
+    PathMemo& memo = pathMemos_.at(indexOf(topology));
+    if (memo.study && memo.texts == document.designPath && memo.fields == document.fields &&
+        memo.method == document.method && memo.series == document.build.series &&
+        memo.separator == decimalSeparator_) {
+        return memo.study;
+    }
+    auto study = std::make_shared<DesignPathStudy>();
+    try {
+        *study = studyDesignPath(document.designPath, topology, document.method, document.fields,
+                                 decimalSeparator_, document.build.series);
+    } catch (const std::exception& fault) {
+        *study = DesignPathStudy{};
+        study->failure = std::string("Cannot make the design: ") + fault.what();
+    }
+    memo = {document.designPath,   document.fields,   document.method,
+            document.build.series, decimalSeparator_, study};
+    return study;
+}
 
 TabFeed::TabFeed() {
     qRegisterMetaType<DocumentParts>();

@@ -16,6 +16,10 @@
 class QUndoStack;
 
 namespace tessaron {
+struct DesignPathStudy;
+}
+
+namespace tessaron {
 
 // Whether an edit is a field being typed: its keystrokes fold into one step
 // of the undo stack until the field is left or confirmed (endTyping).
@@ -38,6 +42,12 @@ class TabFeed : public QObject {
     const std::string& decimalSeparator() const { return decimalSeparator_; }
     const TabDocument& document(TopologyKind topology) const { return documents_.of(topology); }
     const DesignDocument& documents() const { return documents_; }
+    // The design path's study of the tab's document as it stands, made once
+    // for each change of what it reads (the path's texts, the tab's fields
+    // and method, the Build choices' series, the separator) and shared by
+    // every window that shows or follows it. A fault of the study is its
+    // failure, in words.
+    std::shared_ptr<const DesignPathStudy> pathStudy(TopologyKind topology) const;
 
     // An edit of the user's: checked, applied, kept on the tab's undo stack,
     // and every window that follows the tab told what changed
@@ -84,7 +94,18 @@ class TabFeed : public QObject {
     // Applies `edit` by swapping it in (see swapEdit) and says what changed.
     void swapIn(TopologyKind topology, TabEdit& edit);
 
+    // A study and what it was made of.
+    struct PathMemo {
+        DesignPathTexts texts;
+        FieldTexts fields;
+        int method = 0;
+        SeriesChoice series;
+        std::string separator;
+        std::shared_ptr<const DesignPathStudy> study;
+    };
+
     DesignDocument documents_;
+    mutable std::array<PathMemo, Topologies::size> pathMemos_;
     std::array<std::unique_ptr<QUndoStack>, Topologies::size> undoStacks_;
     // Counts the fields left: keystrokes fold only within one typing.
     std::array<unsigned, Topologies::size> typings_{};

@@ -205,6 +205,7 @@ class WindowModel : public WindowTest {
     void expectRequirementsShowTheirStudy(const RequirementsWindow& requirements,
                                           TopologyKind t) const;
     void expectResponseShowsItsStudy(const ResponseWindow& response, TopologyKind t) const;
+    void expectSharedPathStudyIsFresh(TopologyKind t) const;
 
     CoefficientTables tables_;
     QString separator_;
@@ -492,7 +493,23 @@ void WindowModel::expectEveryWindowShowsItsDocument() const {
             response && response->isVisible()) {
             expectResponseShowsItsStudy(*response, t);
         }
+        expectSharedPathStudyIsFresh(t);
     }
+}
+
+// The windows share one design path study per change: it must be the one the
+// document gives now.
+void WindowModel::expectSharedPathStudyIsFresh(TopologyKind t) const {
+    const TabDocument& document = feed().document(t);
+    const DesignPathStudy fresh =
+        studyDesignPath(document.designPath, t, document.method, document.fields, separator(),
+                        document.build.series);
+    const DesignPathStudy& shared = *feed().pathStudy(t);
+    EXPECT_EQ(shared.report, fresh.report);
+    EXPECT_EQ(shared.failure, fresh.failure);
+    EXPECT_EQ(shared.problems.size(), fresh.problems.size());
+    EXPECT_EQ(shared.standardValues, fresh.standardValues);
+    EXPECT_EQ(shared.gainDb, fresh.gainDb);
 }
 
 void WindowModel::expectTabShowsItsDocument(TopologyKind t) const {

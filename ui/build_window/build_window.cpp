@@ -21,6 +21,7 @@
 #endif
 
 #include "studies/as_built/circuit_fields.h"
+#include "studies/design_path/design_path_texts.h"
 #include "studies/paper/design_file_name.h"
 #include "ui/build_window/build_controls.h"
 #include "ui/build_window/build_netlist.h"
@@ -98,6 +99,7 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
     opAmp_ = new OpAmpGroup(*this, topology, store,
                             [this] { return feed_.document(topology_).circuit; });
 
+    followed_ = wrappedLabel(*this, "Followed");
     status_ = wrappedLabel(*this, "Status");
     table_ = newTable(*this, "Table", headerLabels(kBuildTableHeader));
     compensationTable_ = newTable(*this, "CompensationTable", headerLabels(kCompensationHeader));
@@ -136,6 +138,7 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
     }
     auto* layout = new QVBoxLayout(&scrolledContent(*this));
     layout->addLayout(choosing);
+    layout->addWidget(followed_);
     layout->addWidget(status_);
     layout->addWidget(views_, 1);
     layout->addWidget(summary_);
@@ -175,6 +178,7 @@ BuildWindow::BuildWindow(QWidget& parent, TabFeed& feed, TopologyKind topology,
         readCircuit(topology_, feed_.document(topology_).circuit, feed_.decimalSeparator())
             .findings);
     connect(&feed, &TabFeed::documentChanged, this, &BuildWindow::documentChanged);
+    showWhomTheOthersFollow();
     // The fields are read, and the figures written, with the locale's separator.
     connect(&feed, &TabFeed::decimalSeparatorChanged, this, [this] {
         choices_->rewriteBounds();
@@ -188,6 +192,9 @@ void BuildWindow::endTyping() {
 }
 
 void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
+    if (topology == topology_ && parts.has(DocumentPart::DesignPath)) {
+        showWhomTheOthersFollow();
+    }
     if (topology != topology_ ||
         !(parts.has(DocumentPart::Build) || parts.has(DocumentPart::Circuit))) {
         return;
@@ -196,6 +203,19 @@ void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
     choices_->showChoices(document.build);
     opAmp_->showCircuit(document.circuit);
     studyAgain();
+}
+
+// The other companions may study the design path's design with this
+// window's choices, while this window rounds and draws the tab's own.
+void BuildWindow::showWhomTheOthersFollow() {
+    const bool path = companionsFollowPath(feed_.document(topology_).designPath);
+    followed_->setText(
+        path ? QStringLiteral("Noise and Levels and Response follow this tab's design path, its "
+                              "parts at the series chosen here with this op-amp or connection; "
+                              "its values as built are drawn in the Design Path window. This "
+                              "window rounds and draws the tab's last \"Calc\".")
+             : QString());
+    followed_->setVisible(path);
 }
 
 void BuildWindow::studyAgain() {

@@ -90,6 +90,7 @@ class BuildWindow : public QWidget {
   private:
     void refresh();
     void showNothing(const QString& status);
+    void showWhomTheOthersFollow();
     void showStudy(const TabDesign& design, const BuildStudy& study);
     void fillTable();
     void showCompensation();
@@ -109,6 +110,7 @@ class BuildWindow : public QWidget {
 
     BuildChoicesPanel* choices_;
     OpAmpGroup* opAmp_;
+    QLabel* followed_;  // whom the other companions follow, where not the tab's "Calc"
     QLabel* status_;
     QTabWidget* views_;
     QTableWidget* table_;

@@ -530,6 +530,8 @@ void WindowModel::expectBuildShowsItsStudy(const BuildWindow& build, TopologyKin
     SCOPED_TRACE("Build");
     const TabDocument& document = feed().document(t);
     EXPECT_EQ(build.choices(), document.build);
+    EXPECT_EQ(in<QLabel>(build, "Followed").isVisibleTo(&build),
+              companionsFollowPath(document.designPath));
     // Each bound's field reads as the document's bound, or says why it is not
     // one, or is blank (not given: the document's bound stands).
     for (const BoundField& field : boundFields(t)) {

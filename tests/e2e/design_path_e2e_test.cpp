@@ -2,19 +2,28 @@
 
 // The design path's window on a real X server: opened with its shortcut from
 // a field of the tab, its boxes chosen and its fields typed key by key, its
-// edits undone with Ctrl+Z, and the tab's own fields and method followed; and
-// opened by "Use" of a design path's row of the Requirements window.
+// edits undone with Ctrl+Z, and the tab's own fields and method followed;
+// opened by "Use" of a design path's row of the Requirements window; and
+// followed by the tab's companions.
 #include <qcustomplot.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <set>
 
+#include "document/design_file.h"
 #include "tests/e2e/window_e2e.h"
+#include "ui/build_window/build_window.h"
 #include "ui/design_path/design_path_window.h"
+#include "ui/noise_levels/noise_levels_window.h"
 #include "ui/requirements/requirements_window.h"
+#include "ui/response/response_window.h"
 
 namespace tessaron::e2e {
 namespace {
@@ -182,6 +191,118 @@ TEST_P(LadderPathE2e, BuildsADoublyTerminatedLadder) {
     expectBoxes({});
     path.close();
 }
+
+using FollowedPathE2e = DesignPathE2e;
+
+// The design path followed by the companions, with no "Calc" on the tab: an
+// order-5 Chebyshev of 0.1 dB and gain 10 on an active tab, an order-3
+// Butterworth on the passive one. Noise and Levels studies the path's
+// circuit, Response its delay and step, Build says whom the others follow;
+// Ctrl+Z takes the choice back, and a design file reopens with it.
+TEST_P(FollowedPathE2e, NoiseLevelsAndResponseFollowThePathsDesign) {
+    setUpDesign();
+    type(0, "1000");
+    const TopologyKind topology = tab().form.topology;
+    const bool passive = topology == kindOf<Passive>;
+    if (passive) {
+        type(2, "1e-7");
+        choose(tab().form.methods[1]);
+    }
+    DesignPathWindow& path = openFromTheTab();
+    if (passive) {
+        retype(*path.line("order"), "3");
+    } else {
+        pick(*path.box("family"), "chebyshev");
+        retype(*path.line("order"), "5");
+        retype(*path.line("ripple-db"), "0.1");
+        retype(*path.line("gain"), "10");
+    }
+    pick(*path.box("companions"), "path");
+    ASSERT_EQ(texts().companions, "path");
+    ASSERT_TRUE(path.study().designed()) << path.message().toStdString();
+
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    NoiseLevelsWindow* bench = window_->companions().bench(topology);
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bench));
+    retype(bench->field("level-input-amplitude"), "100 mV");
+    EXPECT_EQ(bench->study().message, "") << bench->study().message;
+    // A share per resistor of the path's circuit (the op-amp part gives no
+    // noise figures), and the checks of each stage's op-amp.
+    int resistors = 0;
+    int opAmps = 0;
+    for (const StageShape& stage : path.study().circuit->shape.stages) {
+        opAmps += stage.opAmp ? 1 : 0;
+        resistors +=
+            static_cast<int>(std::ranges::count(stage.parts, PartKind::Resistor, &PartSpec::kind));
+    }
+    EXPECT_EQ(bench->shares().rowCount(), resistors);
+    std::set<QString> checked;
+    for (int row = 0; row < bench->margins().rowCount(); ++row) {
+        checked.insert(bench->margins().item(row, 0)->text());
+    }
+    EXPECT_EQ(static_cast<int>(checked.size()), opAmps);
+
+    pressCtrlOnTheWindow(Qt::Key_R);
+    ResponseWindow* response = window_->companions().response(topology);
+    ASSERT_NE(response, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(response));
+    EXPECT_EQ(response->message(), QString());
+    ASSERT_EQ(response->figures().columnCount(), 1);
+    EXPECT_EQ(response->figures().horizontalHeaderItem(0)->text(),
+              passive ? QString("Butterworth") : QString("Chebyshev"));
+    EXPECT_EQ(response->stepChart().graph(0)->dataCount(), 10000);
+
+    pressCtrlOnTheWindow(Qt::Key_B);
+    BuildWindow* build = window_->companions().build(topology);
+    ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(build));
+    EXPECT_TRUE(build->findChild<QLabel*>("Followed")->isVisible());
+
+    // The design file keeps whom the companions follow.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = folder.filePath("followed.tessaron");
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(designFileText(window_->feed().documents())));
+    file.close();
+    const QString shares = bench->study().csv.c_str();
+
+    // Ctrl+Z twice in the path's window, the tab's undo stack: the amplitude
+    // typed, then the choice; the companions follow the tab again, which has
+    // no design yet.
+    path.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&path));
+    path.box("companions")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return path.box("companions")->hasFocus(); }));
+    QTest::keyClick(path.box("companions"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts().companions, "path");
+    QTest::keyClick(path.box("companions"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts().companions, "tab");
+    EXPECT_FALSE(bench->study().message.empty());
+    EXPECT_EQ(response->figures().columnCount(), 0);
+    EXPECT_FALSE(build->findChild<QLabel*>("Followed")->isVisible());
+    expectBoxes({});
+
+    TFormMain again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_TRUE(again.openDesignFile(kept));
+    EXPECT_EQ(again.feed().document(topology).designPath.companions, "path");
+    NoiseLevelsWindow& reopened = again.companions().showBench(topology);
+    EXPECT_EQ(QString::fromStdString(reopened.study().csv), shares);
+    for (QWidget* open : std::initializer_list<QWidget*>{bench, response, build, &path}) {
+        open->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTab, FollowedPathE2e,
+                         ::testing::Values(kMultiFeedback, kSallenKey, kPassive),
+                         [](const auto& param) { return std::string(param.param.form.page); });
 
 INSTANTIATE_TEST_SUITE_P(PassiveTab, LadderPathE2e, ::testing::Values(kPassive),
                          [](const auto& param) { return std::string(param.param.form.page); });

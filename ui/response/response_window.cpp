@@ -106,12 +106,17 @@ ResponseWindow::ResponseWindow(const CoefficientTables& tables, const TabFeed& f
 
     connect(compare_, &QCheckBox::toggled, this, [this] { refresh(); });
     // The design path's design, where the tab's companions follow it, as
-    // it is edited.
+    // it is edited; a hidden window when it is shown again.
     connect(&feed, &TabFeed::documentChanged, this,
             [this](TopologyKind changed, DocumentParts parts) {
-                if (changed == topology_ && isVisible() &&
-                    changesFollowedDesign(feed_.document(topology_), parts, followedPath_)) {
+                if (changed != topology_ ||
+                    !changesFollowedDesign(feed_.document(topology_), parts, followedPath_)) {
+                    return;
+                }
+                if (isVisible()) {
                     refresh();
+                } else {
+                    stale_ = true;
                 }
             });
     // Edits of the tab made elsewhere step back from here too, as from every
@@ -123,7 +128,15 @@ QString ResponseWindow::message() const {
     return message_->text();
 }
 
+void ResponseWindow::showEvent(QShowEvent* event) {
+    if (stale_) {
+        refresh();
+    }
+    QWidget::showEvent(event);
+}
+
 void ResponseWindow::refresh() {
+    stale_ = false;
     const auto path = followedPath(feed_, topology_);
     followedPath_ = path != nullptr;
     if (path) {

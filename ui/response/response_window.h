@@ -49,6 +49,9 @@ class ResponseWindow : public QWidget {
     // What the window says instead of, or beside, the curves; empty when all is shown.
     QString message() const;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     // A column of the figures and a curve on each chart.
     struct ShownFamily {
@@ -72,6 +75,7 @@ class ResponseWindow : public QWidget {
     QLabel* message_;
     UndoActions undoActions_{};
     bool followedPath_ = false;  // at the last refresh
+    bool stale_ = false;         // the followed design changed while hidden
 };
 
 }  // namespace tessaron

@@ -19,6 +19,7 @@ set(tessaron_installed_files
     share/doc/tessaron/docs/opamp-compensated.png
     share/doc/tessaron/docs/opamp-real.png
     share/doc/tessaron/docs/requirements-window.png
+    share/doc/tessaron/docs/response-path.png
     share/doc/tessaron/docs/response-window.png
     share/doc/tessaron/docs/schematic-mfb.png
     share/doc/tessaron/docs/schematic-passive.png

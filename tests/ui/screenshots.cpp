@@ -222,6 +222,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     path.line("order")->setText("5");
+
+    // Its Response window following that design, every family asked the
+    // same way compared; then the companions follow the tab again.
+    choose(path, "companions", "path");
+    response.show();
+    if (!QTest::qWaitForWindowExposed(&response) || !save(response, output, "response_path")) {
+        return 1;
+    }
+    response.hide();
+    choose(path, "companions", "tab");
     path.hide();
 
     // The passive tab's design path as the same elliptic filter, built as a

@@ -252,13 +252,22 @@ void keepStandardValues(DesignPathStudy& study, const SeriesChoice& series,
     }
     study.standardValues = std::move(values);
     study.standardGainDb = std::move(gainDb);
-    const bool inductors = std::ranges::any_of(circuit.shape.stages, [](const StageShape& stage) {
-        return std::ranges::any_of(stage.parts,
-                                   [](const PartSpec& p) { return p.kind == PartKind::Inductor; });
-    });
+    const auto has = [&circuit](PartKind kind) {
+        return std::ranges::any_of(circuit.shape.stages, [kind](const StageShape& stage) {
+            return std::ranges::any_of(stage.parts,
+                                       [kind](const PartSpec& p) { return p.kind == kind; });
+        });
+    };
+    // A ladder has no resistors of its own, sections may have no inductors.
+    std::string others = has(PartKind::Resistor) ? "resistors" : "";
+    if (has(PartKind::Inductor)) {
+        others += others.empty() ? "inductors" : " and inductors";
+    }
     study.standardSummary =
-        "Nearest " + std::string(seriesName(series.resistors)) + " resistors" +
-        (inductors ? " and inductors" : "") + " and " + std::string(seriesName(series.capacitors)) +
+        "Nearest " +
+        (others.empty() ? std::string()
+                        : std::string(seriesName(series.resistors)) + " " + others + " and ") +
+        std::string(seriesName(series.capacitors)) +
         " capacitors (the tab's Build choices): the gain as built strays by at most " +
         printed(separator, "%.3g", largestDifferenceDb(study, circuit.fc)) +
         " dB from the design's up to fc.";

@@ -436,9 +436,12 @@ TEST(DesignPathStudy, BuildsALadderBetweenItsTerminations) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const DesignPathStudy study = studyDesignPath(c.texts, kPassive, 1, fields, ".");
+        const DesignPathStudy study =
+            studyDesignPath(c.texts, kPassive, 1, fields, ".", {Series::E24, Series::E12});
         ASSERT_TRUE(study.designed()) << study.failure;
         EXPECT_EQ(study.tabFigures, "From the tab: fc = 1000 Hz.");
+        EXPECT_TRUE(study.standardSummary.starts_with("Nearest E24 inductors and E12 capacitors"))
+            << study.standardSummary;
         std::vector<std::string> arms;
         for (const PathStageRow& row : study.stages) {
             arms.push_back(row.cells[0]);

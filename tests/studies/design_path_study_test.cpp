@@ -28,14 +28,7 @@ constexpr TopologyKind kSallenKey = kindOf<SallenKey>;
 constexpr TopologyKind kPassive = kindOf<Passive>;
 
 constexpr auto* changed = &testing::changedPath;
-
-FieldTexts tabFields(std::string fc, std::string first, std::string second) {
-    FieldTexts fields;
-    fields.fc = std::move(fc);
-    fields.first[0] = std::move(first);
-    fields.second[0] = std::move(second);
-    return fields;
-}
+using testing::tabFields;
 
 std::set<std::string> keysOf(const std::vector<Finding>& findings) {
     std::set<std::string> keys;

@@ -15,14 +15,7 @@ namespace {
 
 using Texts = DesignPathTexts;
 constexpr auto* changed = &testing::changedPath;
-
-FieldTexts tabFields(std::string fc, std::string first, std::string second) {
-    FieldTexts fields;
-    fields.fc = std::move(fc);
-    fields.first[0] = std::move(first);
-    fields.second[0] = std::move(second);
-    return fields;
-}
+using testing::tabFields;
 
 DesignPathStudy pathStudy(const Texts& texts, TopologyKind tab, const SeriesChoice& series) {
     return studyDesignPath(texts, tab, 1, tabFields("20000", "10000", "1e-3"), ".", series);

@@ -18,11 +18,8 @@ using Texts = DesignPathTexts;
 constexpr auto* changed = &testing::changedPath;
 
 PathPrototype designed(const Texts& texts, TopologyKind tab) {
-    FieldTexts fields;
-    fields.fc = "1000";
-    fields.first[0] = "10000";
-    fields.second[0] = "1e-8";
-    const DesignPathStudy study = studyDesignPath(texts, tab, 1, fields, ".");
+    const DesignPathStudy study =
+        studyDesignPath(texts, tab, 1, testing::tabFields("1000", "10000", "1e-8"), ".");
     EXPECT_TRUE(study.prototype) << study.failure;
     return study.prototype.value_or(PathPrototype{});
 }

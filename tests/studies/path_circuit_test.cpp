@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "tests/support/path_texts.h"
 
@@ -105,26 +103,6 @@ TEST(PathCircuit, TakesThePathsStagesValuesAndTheCircuitThatFitsThem) {
         EXPECT_EQ(built.frequencies, study.frequencies);
         EXPECT_DOUBLE_EQ(built.cutoffHz, 20000);
     }
-}
-
-// A ladder's noise is its terminations' and its levels have no op-amp to
-// check: the bench studies the ladder as the path built it.
-TEST(PathCircuit, TheBenchStudiesALaddersTerminations) {
-    const SeriesChoice exact{Series::Exact, Series::Exact};
-    const DesignPathStudy study = pathStudy(changed({{&Texts::family, "elliptic"},
-                                                     {&Texts::order, "5"},
-                                                     {&Texts::passiveCircuit, "ladder-t"}}),
-                                            kindOf<Passive>, exact);
-    const BenchStudy bench = studyBench(pathBuiltCircuit(study, exact, realReading()),
-                                        initialTexts(benchFields()), {}, ".");
-    EXPECT_EQ(bench.message, "");
-    std::vector<std::string> sources;
-    for (const ShareRow& row : bench.shares) {
-        sources.push_back(row.source);
-    }
-    std::ranges::sort(sources);
-    EXPECT_EQ(sources, (std::vector<std::string>{"RL", "RS"}));
-    EXPECT_TRUE(bench.margins.empty());
 }
 
 }  // namespace

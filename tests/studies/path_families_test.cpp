@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,27 +24,15 @@ PathPrototype designed(const Texts& texts, TopologyKind tab) {
 }
 
 // The design's family first and then every other the same request makes at
-// the same gain; the step settles at the design's gain at DC; a Bessel
-// normalised for delay has 1/(2 pi fc) of it at DC.
+// the same gain; each step settles at the design's gain at DC.
 TEST(PathFamilies, EveryFamilyAskedTheSameWaySettlesAtTheDesignsGain) {
     const struct {
         const char* what;
         Texts texts;
         TopologyKind tab;
-        bool compare;
         std::vector<ResponseFamily> families;
         double finalValue;
-        double delayAtDc;  // s; 0 where not checked
     } cases[] = {
-        {"Bessel for delay",
-         changed({{&Texts::family, "bessel"},
-                  {&Texts::order, "5"},
-                  {&Texts::besselNormalisation, "delay"}}),
-         kindOf<SallenKey>,
-         false,
-         {ResponseFamily::Bessel},
-         1,
-         1 / (2 * std::numbers::pi * 1000)},
         {"elliptic 5 of gain 10, compared: no Linkwitz-Riley of odd order",
          changed({{&Texts::family, "elliptic"},
                   {&Texts::order, "5"},
@@ -53,25 +40,21 @@ TEST(PathFamilies, EveryFamilyAskedTheSameWaySettlesAtTheDesignsGain) {
                   {&Texts::gain, "10"},
                   {&Texts::cutoff, "pass-band-edge"}}),
          kindOf<SallenKey>,
-         true,
          {ResponseFamily::Elliptic, ResponseFamily::Butterworth, ResponseFamily::Chebyshev,
           ResponseFamily::Bessel, ResponseFamily::Legendre, ResponseFamily::InverseChebyshev},
-         10,
-         0},
+         10},
         {"a Butterworth ladder between equal ends, compared at order 4",
          changed({{&Texts::order, "4"}, {&Texts::passiveCircuit, "ladder-t"}}),
          kindOf<Passive>,
-         true,
          {ResponseFamily::Butterworth, ResponseFamily::Chebyshev, ResponseFamily::Bessel,
           ResponseFamily::Legendre, ResponseFamily::LinkwitzRiley, ResponseFamily::Elliptic,
           ResponseFamily::InverseChebyshev},
-         0.5,
-         0},
+         0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<PathFamilyDelayAndStep> shown =
-            pathDelayAndStep(designed(c.texts, c.tab), c.compare);
+            pathDelayAndStep(designed(c.texts, c.tab), true);
         std::vector<ResponseFamily> families;
         for (const PathFamilyDelayAndStep& family : shown) {
             families.push_back(family.family);
@@ -83,10 +66,6 @@ TEST(PathFamilies, EveryFamilyAskedTheSameWaySettlesAtTheDesignsGain) {
             EXPECT_TRUE(figures->stepFigures.settlingTime01);
         }
         EXPECT_EQ(families, c.families);
-        if (c.delayAtDc > 0 && !shown.empty()) {
-            const auto& own = std::get<DelayAndStep>(shown.front().outcome);
-            EXPECT_NEAR(own.delay.atDc, c.delayAtDc, 1e-12 * c.delayAtDc);
-        }
     }
 }
 

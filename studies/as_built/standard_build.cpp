@@ -15,19 +15,52 @@ double deviationPercent(double value, double reference) {
     return (value - reference) / reference * 100;
 }
 
-// fn and Q of a stage whose values all passed the checks.
-std::optional<BiquadFigures> figuresOfStage(TopologyKind topology, std::span<const double> values) {
+// fn and Q of a stage whose values all passed the checks, by its kind's
+// biquad; none for a kind without one.
+std::optional<BiquadFigures> figuresOfStage(Biquad (*biquad)(std::span<const double>),
+                                            std::span<const double> values) {
     const bool usable = std::all_of(values.begin(), values.end(),
                                     [](double v) { return checkPartValue(v) == ValueFault::None; });
-    if (!usable) {
+    if (biquad == nullptr || !usable) {
         return std::nullopt;
     }
-    const BiquadFigures figures = figuresOf(stageBiquad(topology, values));
+    const BiquadFigures figures = figuresOf(biquad(values));
     if (!(figures.naturalFrequency > 0) || !std::isfinite(figures.naturalFrequency) ||
         !(figures.quality > 0) || !std::isfinite(figures.quality)) {
         return std::nullopt;
     }
     return figures;
+}
+
+// A stage's rows: each part at the value chosen for it (or its fault), then
+// the stage's figures exact and as chosen. `first` is where its values
+// begin among the design's.
+void addStage(StandardBuild& build, int stage, std::span<const PartSpec> specs,
+              std::span<const double> exact, std::span<const RoundedValue> chosen,
+              std::size_t first, Biquad (*biquad)(std::span<const double>)) {
+    bool allChosen = true;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        PartRow row{stage, specs[i], exact[i], chosen[i], std::nullopt};
+        if (chosen[i].fault == ValueFault::None) {
+            row.deviationPercent = deviationPercent(chosen[i].standard.value, exact[i]);
+        } else {
+            build.faults.push_back({stage, specs[i], chosen[i].fault});
+            allChosen = false;
+        }
+        build.chosenValues[first + i] = chosen[i].standard.value;
+        build.parts.push_back(row);
+    }
+    StageRow row{stage, figuresOfStage(biquad, exact), std::nullopt, std::nullopt, std::nullopt};
+    if (allChosen) {
+        row.standard = figuresOfStage(
+            biquad, std::span<const double>(build.chosenValues).subspan(first, specs.size()));
+    }
+    if (row.exact && row.standard) {
+        row.frequencyDeviationPercent =
+            deviationPercent(row.standard->naturalFrequency, row.exact->naturalFrequency);
+        row.qualityDeviationPercent = deviationPercent(row.standard->quality, row.exact->quality);
+    }
+    build.stages.push_back(row);
 }
 
 // From the lowest chart frequency to 10 fc, the noise study's own band.
@@ -85,6 +118,7 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
         build.boundsProblem = boundsProblem(aim.bounds, design.topology);
     }
     const bool fitting = rounding == Rounding::BestFit && !build.boundsProblem;
+    const auto biquad = cascadeShape(design.topology, 1).stages.front().biquad;
     StageFitRequest request{
         design.topology, {},         stageSeries,    std::vector<bool>(specs.size()),
         aim.opAmp,       aim.bounds, aim.opAmpNoise, noiseBandOf(design)};
@@ -103,34 +137,33 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
                 build.keptNearest.push_back(stage);
             }
         }
-        bool allChosen = true;
+        std::vector<RoundedValue> chosen;
         for (std::size_t i = 0; i < specs.size(); ++i) {
-            const RoundedValue chosen = fit ? RoundedValue{fit->values[i], ValueFault::None}
-                                            : nearestStandardValue(exact[i], stageSeries[i]);
-            PartRow row{stage, specs[i], exact[i], chosen, std::nullopt};
-            if (chosen.fault == ValueFault::None) {
-                row.deviationPercent = deviationPercent(chosen.standard.value, exact[i]);
-            } else {
-                build.faults.push_back({stage, specs[i], chosen.fault});
-                allChosen = false;
-            }
-            build.chosenValues[first + i] = chosen.standard.value;
-            build.parts.push_back(row);
+            chosen.push_back(fit ? RoundedValue{fit->values[i], ValueFault::None}
+                                 : nearestStandardValue(exact[i], stageSeries[i]));
         }
-        StageRow row{stage, figuresOfStage(design.topology, exact), std::nullopt, std::nullopt,
-                     std::nullopt};
-        if (allChosen) {
-            row.standard = figuresOfStage(
-                design.topology,
-                std::span<const double>(build.chosenValues).subspan(first, specs.size()));
+        addStage(build, stage, specs, exact, chosen, first, biquad);
+    }
+    return build;
+}
+
+StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double> values,
+                              SeriesChoice series) {
+    fp::Guard guard;
+    if (values.size() != shape.partCount()) {
+        throw std::invalid_argument("The values are not the cascade's parts");
+    }
+    StandardBuild build;
+    build.chosenValues.resize(values.size());
+    for (std::size_t stage = 0; stage < shape.stages.size(); ++stage) {
+        const StageShape& kind = shape.stages[stage];
+        const std::size_t first = shape.firstPart(static_cast<int>(stage));
+        const std::span<const double> exact = values.subspan(first, kind.parts.size());
+        std::vector<RoundedValue> chosen;
+        for (std::size_t i = 0; i < kind.parts.size(); ++i) {
+            chosen.push_back(nearestStandardValue(exact[i], series.of(kind.parts[i].kind)));
         }
-        if (row.exact && row.standard) {
-            row.frequencyDeviationPercent =
-                deviationPercent(row.standard->naturalFrequency, row.exact->naturalFrequency);
-            row.qualityDeviationPercent =
-                deviationPercent(row.standard->quality, row.exact->quality);
-        }
-        build.stages.push_back(row);
+        addStage(build, static_cast<int>(stage), kind.parts, exact, chosen, first, kind.biquad);
     }
     return build;
 }

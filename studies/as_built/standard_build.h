@@ -109,6 +109,15 @@ struct FitAim {
 StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice series,
                                    Rounding rounding = Rounding::Nearest, const FitAim& aim = {});
 
+// The parts of a cascade of any stages (`values` in its shape's order), each
+// at the value nearest in its kind's series, as chooseStandardValues gives
+// them with Rounding::Nearest; a stage's figures are its kind's biquad's,
+// none for a kind without one (first-order, third-order and notch stages,
+// a ladder's arms). Throws std::invalid_argument where the values are not
+// the shape's parts.
+StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double> values,
+                              SeriesChoice series);
+
 // What the best fit says of the stages it could not fit within the bounds,
 // or of bounds it could not use; empty where it has nothing to say.
 std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, TopologyKind topology,

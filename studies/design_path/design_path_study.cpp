@@ -219,21 +219,12 @@ void keepStandardValues(DesignPathStudy& study, const SeriesChoice& series,
         return;
     }
     const PathCircuit& circuit = *study.circuit;
-    std::vector<double> values;
-    std::size_t at = 0;
-    for (std::size_t stage = 0; stage < circuit.shape.stages.size(); ++stage) {
-        for (const PartSpec& part : circuit.shape.stages[stage].parts) {
-            const RoundedValue rounded =
-                nearestStandardValue(circuit.values[at++], series.of(part.kind));
-            if (rounded.fault != ValueFault::None) {
-                study.standardSummary =
-                    "Unit " + std::to_string(stage) + " " + std::string(part.name) +
-                    " has no standard value: " + std::string(faultText(rounded.fault));
-                return;
-            }
-            values.push_back(rounded.standard.value);
-        }
+    StandardBuild nearest = nearestValuesOf(circuit.shape, circuit.values, series);
+    if (!nearest.complete()) {
+        study.standardSummary = faultMessage(nearest.faults.front());
+        return;
     }
+    std::vector<double> values = std::move(nearest.chosenValues);
     // Solved node by node, which a notch stage's zeros need.
     const std::optional<NodeResponses> built =
         NodeResponses::solve(circuit.shape, values, circuit.model);

@@ -2,7 +2,14 @@
 
 #include "studies/views/path_circuit.h"
 
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "studies/as_built/build_table.h"
+#include "studies/as_built/shown_values.h"
+#include "studies/circuit/designators.h"
+#include "studies/paper/parts_list.h"
 
 namespace tessaron {
 namespace {
@@ -11,6 +18,15 @@ namespace {
 // until the Build window connects them.
 bool isLadder(const PathCircuit& circuit) {
     return circuit.model.termination.hasSource() || circuit.model.termination.hasLoad();
+}
+
+// The circuit the path's parts are studied in: a ladder's own, else the
+// Build window's; none where that cannot be read.
+std::optional<CircuitModel> modelFor(const PathCircuit& circuit, const CircuitReading& reading) {
+    if (isLadder(circuit)) {
+        return circuit.model;
+    }
+    return reading.model;
 }
 
 std::string noDesignText(const DesignPathStudy& study) {
@@ -40,19 +56,64 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
         built.problem = study.standardSummary;
         return built;
     }
-    if (isLadder(circuit)) {
-        built.model = circuit.model;
-    } else if (reading.model) {
-        built.model = *reading.model;
-    } else {
+    const std::optional<CircuitModel> model = modelFor(circuit, reading);
+    if (!model) {
         built.problem = unusableCircuitText(reading);
         return built;
     }
+    built.model = *model;
     built.shape = circuit.shape;
     built.values = exact ? circuit.values : study.standardValues;
     built.frequencies = study.frequencies;
     built.cutoffHz = circuit.fc;
     return built;
+}
+
+BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choices,
+                          const CircuitReading& reading, std::string_view decimalSeparator) {
+    BuildStudy build;
+    build.built.circuit = reading;
+    if (!study.designed()) {
+        build.status = noDesignText(study);
+        build.netlistProblem = build.status;
+        return build;
+    }
+    const PathCircuit& circuit = *study.circuit;
+    const std::optional<CircuitModel> model = modelFor(circuit, reading);
+    build.model = model.value_or(CircuitModel{});
+    build.built.build = nearestValuesOf(circuit.shape, circuit.values, choices.series);
+    const StandardBuild& chosen = build.built.build;
+    const CircuitDesignators designators = designateCircuit(circuit.shape);
+    build.rows = buildTableRows(chosen, decimalSeparator, {}, designators.parts);
+    build.shownParts = chosenParts(chosen, choices.series);
+    build.partsListCsv = partsListCsv(
+        partsList(build.shownParts, designators, choices.tolerances, build.model.opAmp));
+    build.frequencies = study.frequencies;
+    build.fc = circuit.fc;
+    if (!model) {
+        build.status = unusableCircuitText(reading);
+    } else if (!chosen.complete()) {
+        build.status = faultMessage(chosen.faults.front());
+    } else if (auto refusal = netlistRefusal(circuit.shape, chosen.chosenValues, *model,
+                                             chartSweep(study.frequencies))) {
+        build.netlistProblem = std::move(refusal->reason);
+        return build;
+    }
+    if (!build.status.empty()) {
+        build.netlistProblem = build.status;
+    }
+    return build;
+}
+
+std::variant<std::string, NetlistRefusal> pathBuildNetlist(const DesignPathStudy& study,
+                                                           const BuildChoices& choices,
+                                                           const CircuitReading& reading) {
+    const BuildStudy build = studyPathBuild(study, choices, reading, ".");
+    if (build.netlistProblem) {
+        return NetlistRefusal{*build.netlistProblem};
+    }
+    return spiceNetlist(study.circuit->shape, build.built.build.chosenValues, build.model,
+                        chartSweep(study.frequencies));
 }
 
 }  // namespace tessaron

@@ -6,6 +6,7 @@
 #include "studies/as_built/standard_build.h"
 #include "studies/design_path/design_path_study.h"
 #include "studies/views/bench_study.h"
+#include "studies/views/build_study.h"
 
 namespace tessaron {
 
@@ -18,6 +19,24 @@ namespace tessaron {
 // the Build window's circuit cannot be used.
 BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& series,
                               const CircuitReading& reading);
+
+// What the Build window shows of a design-path design where the tab's
+// companions follow it: every part at the value nearest in its kind's
+// series (nearestValuesOf, whatever the rounding chosen), named across the
+// cascade, with each stage's fn and Q where it is a pair without zeros;
+// the parts list; and why the netlist cannot be written, if it cannot. The
+// circuit is the one pathBuiltCircuit takes. The best fit, the real
+// op-amp's figures, the compensation, the sensitivities, the drawing and
+// the band take a tab's own stages and are not made of it; `status` says
+// why there is nothing, or which part has no standard value.
+BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choices,
+                          const CircuitReading& reading, std::string_view decimalSeparator);
+
+// The netlist of those parts in that circuit over the charts' frequencies,
+// or why there is none.
+std::variant<std::string, NetlistRefusal> pathBuildNetlist(const DesignPathStudy& study,
+                                                           const BuildChoices& choices,
+                                                           const CircuitReading& reading);
 
 // Why the companions have no circuit where the Build window's op-amp or
 // circuit fields cannot be read: "The Build window's op-amp … cannot be

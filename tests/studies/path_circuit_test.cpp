@@ -105,5 +105,43 @@ TEST(PathCircuit, TakesThePathsStagesValuesAndTheCircuitThatFitsThem) {
     }
 }
 
+// The Build window's table of a path design: each stage's parts by their
+// designators across the cascade, then its fn and Q, which a pair gives and
+// a real pole does not; the parts list holds the same parts; a circuit that
+// cannot be read leaves the netlist unwritten, with its reason.
+TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
+    const DesignPathStudy study = pathStudy(
+        changed({{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}}),
+        kindOf<SallenKey>, {Series::E24, Series::E12});
+    ASSERT_TRUE(study.designed());
+    BuildChoices choices;
+    choices.series = {Series::E24, Series::E12};
+    const BuildStudy build = studyPathBuild(study, choices, realReading(), ".");
+    EXPECT_EQ(build.status, "");
+    EXPECT_FALSE(build.netlistProblem) << *build.netlistProblem;
+    const std::size_t stages = study.circuit->shape.stages.size();
+    ASSERT_EQ(build.rows.size(), study.circuit->values.size() + 2 * stages);
+    std::size_t row = 0;
+    for (std::size_t stage = 0; stage < stages; ++stage) {
+        const StageShape& kind = study.circuit->shape.stages[stage];
+        for (std::size_t part = 0; part < kind.parts.size(); ++part, ++row) {
+            EXPECT_TRUE(
+                build.rows[row].item.ends_with(" (" + std::string(kind.parts[part].name) + ")"))
+                << build.rows[row].item;
+            const std::string designator =
+                build.rows[row].item.substr(0, build.rows[row].item.find(' '));
+            EXPECT_NE(build.partsListCsv.find(designator), std::string::npos) << designator;
+        }
+        EXPECT_EQ(build.rows[row].item, "fn");
+        EXPECT_EQ(build.rows[row].exact == "n/a", study.stages[stage].naturalHz == 0) << kind.name;
+        row += 2;
+    }
+
+    const CircuitReading unread{{}, std::nullopt, "GBW is empty.", false};
+    const BuildStudy unbuilt = studyPathBuild(study, choices, unread, ".");
+    EXPECT_EQ(unbuilt.status, unusableCircuitText(unread));
+    EXPECT_EQ(unbuilt.netlistProblem, unbuilt.status);
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -18,6 +18,7 @@
 #include "studies/circuit/spice_netlist.h"
 #include "studies/design_path/design_path_study.h"
 #include "studies/signals/noise_study.h"
+#include "studies/views/path_circuit.h"
 #include "tests/support/ngspice_ac.h"
 #include "tests/support/path_texts.h"
 
@@ -178,6 +179,69 @@ TEST_F(PathNetlistSpice, RunsALadderAsSavedWithItsGainAndNoise) {
             EXPECT_NEAR(noise.rmsVolts / printed.totals.at("onoise_total"), 1, 5e-3);
         }
         EXPECT_EQ(printed.totals.count("rs") + printed.totals.count("rl"), 2u);
+    }
+}
+
+// What the Build window saves of a followed design path: its parts at the
+// nearest standard values, in the circuit it reads. ngspice's gain is that
+// circuit's as the program solves it: a ladder's to 1e-6 dB down into its
+// notches; with op-amps away from the notches, whose depth their gain of
+// 1e9 in the netlist sets, and to 1e-4 dB, which that gain leaves room for
+// beside the sharpest pole pair (2.5e-5 dB measured).
+TEST_F(PathNetlistSpice, TheBuildWindowsNetlistRunsWithTheStandardValuesGain) {
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        double within;  // dB
+    } cases[] = {
+        {"elliptic order 5 with gain 2 on the Sallen-Key tab, E96",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::rippleDb, "0.1"},
+                  {&Texts::cutoff, "pass-band-edge"},
+                  {&Texts::gain, "2"}}),
+         kindOf<SallenKey>, 1e-4},
+        {"elliptic ladder of order 5, Pi, 50 ohm, E96",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::rippleDb, "0.1"},
+                  {&Texts::cutoff, "pass-band-edge"},
+                  {&Texts::passiveCircuit, "ladder-pi"}}),
+         kindOf<Passive>, 1e-6},
+    };
+    BuildChoices choices;
+    choices.series = {Series::E96, Series::E96};
+    const CircuitReading ideal{{}, CircuitModel{}, "", false};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = studyDesignPath(
+            c.texts, c.tab, 2, testing::tabFields("20000", "10000", "1e-8"), ".", choices.series);
+        const auto netlist = pathBuildNetlist(study, choices, ideal);
+        ASSERT_TRUE(std::holds_alternative<std::string>(netlist))
+            << std::get<NetlistRefusal>(netlist).reason;
+        const BuiltCircuit built = pathBuiltCircuit(study, choices.series, ideal);
+        ASSERT_FALSE(built.problem) << *built.problem;
+        const auto solved = NodeResponses::solve(built.shape, built.values, built.model);
+        ASSERT_TRUE(solved);
+        const auto out = static_cast<std::size_t>(
+            std::ranges::find(solved->nodes(), solved->circuit().output) - solved->nodes().begin());
+        const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
+        EXPECT_TRUE(testing::ngspiceComplaints(dir_).empty());
+        int compared = 0;
+        for (std::size_t p = 0; p < ac.frequencies.size(); ++p) {
+            const double f = ac.frequencies[p];
+            const bool nearZero = c.tab != kindOf<Passive> &&
+                                  std::ranges::any_of(study.zeroFrequencies, [f](double zero) {
+                                      return std::abs(f / zero - 1) < 0.05;
+                                  });
+            if (!nearZero) {
+                EXPECT_NEAR(ac.gainDb(p), 20 * std::log10(std::abs(solved->at(out, f))), c.within)
+                    << f << " Hz";
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 350);
     }
 }
 

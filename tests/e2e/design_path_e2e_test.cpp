@@ -197,9 +197,10 @@ using FollowedPathE2e = DesignPathE2e;
 // The design path followed by the companions, with no "Calc" on the tab: an
 // order-5 Chebyshev of 0.1 dB and gain 10 on an active tab, an order-3
 // Butterworth on the passive one. Noise and Levels studies the path's
-// circuit, Response its delay and step, Build says whom the others follow;
-// Ctrl+Z takes the choice back, and a design file reopens with it.
-TEST_P(FollowedPathE2e, NoiseLevelsAndResponseFollowThePathsDesign) {
+// circuit, Response its delay and step, Build rounds its parts and can save
+// its netlist; Ctrl+Z takes the choice back, and a design file reopens with
+// it.
+TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     setUpDesign();
     type(0, "1000");
     const TopologyKind topology = tab().form.topology;
@@ -261,6 +262,12 @@ TEST_P(FollowedPathE2e, NoiseLevelsAndResponseFollowThePathsDesign) {
     ASSERT_NE(build, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(build));
     EXPECT_TRUE(build->findChild<QLabel*>("Followed")->isVisible());
+    // Each part of the path's circuit and each stage's fn and Q, with no
+    // "Calc" of the tab; its netlist can be saved.
+    const auto& table = *build->findChild<QTableWidget*>("Table");
+    EXPECT_EQ(table.rowCount(), static_cast<int>(path.study().circuit->values.size() +
+                                                 2 * path.study().circuit->shape.stages.size()));
+    EXPECT_TRUE(build->netlistReady());
 
     // The design file keeps whom the companions follow.
     QTemporaryDir folder;
@@ -286,6 +293,7 @@ TEST_P(FollowedPathE2e, NoiseLevelsAndResponseFollowThePathsDesign) {
     EXPECT_FALSE(bench->study().message.empty());
     EXPECT_EQ(response->figures().columnCount(), 0);
     EXPECT_FALSE(build->findChild<QLabel*>("Followed")->isVisible());
+    EXPECT_EQ(table.rowCount(), 0);
     expectBoxes({});
 
     TFormMain again;

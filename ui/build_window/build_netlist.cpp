@@ -53,8 +53,4 @@ std::optional<QString> buildNetlistProblem(const TabDesign* design, const BuildC
     return std::nullopt;
 }
 
-QString netlistFileStem(const TabDesign& design) {
-    return QString::fromStdString(designFileStem(designSummary(design)));
-}
-
 }  // namespace tessaron

@@ -30,8 +30,4 @@ std::optional<QString> buildNetlistProblem(const TabDesign* design, const BuildC
                                            const CircuitDocument& circuit,
                                            std::string_view decimalSeparator);
 
-// The netlist's file name before its suffix: the design's
-// ("mfb-butterworth-4th-1kHz").
-QString netlistFileStem(const TabDesign& design);
-
 }  // namespace tessaron

@@ -23,6 +23,7 @@
 #include "studies/as_built/circuit_fields.h"
 #include "studies/design_path/design_path_texts.h"
 #include "studies/paper/design_file_name.h"
+#include "studies/views/path_circuit.h"
 #include "ui/build_window/build_controls.h"
 #include "ui/build_window/build_netlist.h"
 #include "ui/build_window/build_overlay.h"
@@ -31,6 +32,7 @@
 #include "ui/charts/window_fit.h"
 #include "ui/schematic/schematic_view.h"
 #include "ui/tab_feed/follow_tab.h"
+#include "ui/tab_feed/followed_design.h"
 #include "ui/tab_feed/tab_feed.h"
 #include "ui/tab_feed/undo_actions.h"
 
@@ -196,7 +198,8 @@ void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
         showWhomTheOthersFollow();
     }
     if (topology != topology_ ||
-        !(parts.has(DocumentPart::Build) || parts.has(DocumentPart::Circuit))) {
+        !(parts.has(DocumentPart::Build) || parts.has(DocumentPart::Circuit) ||
+          changesFollowedDesign(feed_.document(topology_), parts, followedPath_))) {
         return;
     }
     const TabDocument& document = feed_.document(topology_);
@@ -205,15 +208,17 @@ void BuildWindow::documentChanged(TopologyKind topology, DocumentParts parts) {
     studyAgain();
 }
 
-// The other companions may study the design path's design with this
-// window's choices, while this window rounds and draws the tab's own.
+// What a design path's design is not given here: what takes a tab's own
+// stages. Its gain as built is drawn in the Design Path window.
 void BuildWindow::showWhomTheOthersFollow() {
     const bool path = companionsFollowPath(feed_.document(topology_).designPath);
     followed_->setText(
-        path ? QStringLiteral("Noise and Levels and Response follow this tab's design path, its "
-                              "parts at the series chosen here with this op-amp or connection; "
-                              "its values as built are drawn in the Design Path window. This "
-                              "window rounds and draws the tab's last \"Calc\".")
+        path ? QStringLiteral("This window and the other companions follow this tab's design "
+                              "path: each part at its nearest standard value, in the circuit "
+                              "chosen here; its gain as built is drawn in the Design Path "
+                              "window. The best fit, the real op-amp's figures, the "
+                              "compensation, the sensitivities, the drawing and the band are "
+                              "made of the tab's own \"Calc\" only.")
              : QString());
     followed_->setVisible(path);
 }
@@ -238,12 +243,27 @@ BuildChoices BuildWindow::choices() const {
 
 std::variant<std::string, QString> BuildWindow::netlist() const {
     const TabDocument& document = feed_.document(topology_);
+    if (const auto path = followedPath(feed_, topology_)) {
+        auto written =
+            pathBuildNetlist(*path, document.build,
+                             readCircuit(topology_, document.circuit, feed_.decimalSeparator()));
+        if (auto* refusal = std::get_if<NetlistRefusal>(&written)) {
+            return qText(refusal->reason);
+        }
+        return std::get<std::string>(std::move(written));
+    }
     return buildNetlist(feed_.lastDesign(topology_), document.build, document.circuit,
                         feed_.decimalSeparator());
 }
 
 bool BuildWindow::netlistReady() const {
     const TabDocument& document = feed_.document(topology_);
+    if (const auto path = followedPath(feed_, topology_)) {
+        return !studyPathBuild(*path, document.build,
+                               readCircuit(topology_, document.circuit, feed_.decimalSeparator()),
+                               feed_.decimalSeparator())
+                    .netlistProblem;
+    }
     return !buildNetlistProblem(feed_.lastDesign(topology_), document.build, document.circuit,
                                 feed_.decimalSeparator());
 }
@@ -274,6 +294,16 @@ void BuildWindow::hideEvent(QHideEvent* event) {
 void BuildWindow::refresh() {
     cancelBand();
     band_.reset();
+    const auto path = followedPath(feed_, topology_);
+    followedPath_ = path != nullptr;
+    if (path) {
+        const TabDocument& document = feed_.document(topology_);
+        study_ = studyPathBuild(*path, document.build,
+                                readCircuit(topology_, document.circuit, feed_.decimalSeparator()),
+                                feed_.decimalSeparator());
+        showPathStudy(*path, *study_);
+        return;
+    }
     const TabDesign* design = feed_.lastDesign(topology_);
     if (design == nullptr) {
         showNothing("No design yet: the table fills after the first \"Calc\" of this tab.");
@@ -316,6 +346,26 @@ void BuildWindow::showStudy(const TabDesign& design, const BuildStudy& study) {
     summaryText_ = study.summary;
     summary_->setText(qText(summaryText_));
     startBand(*study.curves);
+}
+
+// The tab's own charts keep the tab's design: nothing is drawn over them.
+void BuildWindow::showPathStudy(const DesignPathStudy& path, const BuildStudy& study) {
+    opAmp_->showFindings(study.built.circuit.findings);
+    overlay_->clear();
+    fillTable();
+    showCompensation();
+    sensitivity_->showRows({});
+    schematic_->showMessage(QStringLiteral("The drawing is made of the tab's own \"Calc\"."));
+    if (path.designed()) {
+        exports_->setDesign(qText(path.fileStem), study.partsListCsv);
+    } else {
+        exports_->clear();
+    }
+    saveNetlist_->setEnabled(!study.netlistProblem);
+    status_->setText(qText(study.status));
+    summaryText_.clear();
+    summary_->clear();
+    bandStatus_->clear();
 }
 
 void BuildWindow::showNothing(const QString& status) {

@@ -36,6 +36,7 @@ class PaperExports;
 class SchematicView;
 class SensitivityTable;
 class TabFeed;
+struct DesignPathStudy;
 struct TabDesign;
 
 // "Build": the tab's last design with every part chosen from a standard
@@ -92,6 +93,7 @@ class BuildWindow : public QWidget {
     void showNothing(const QString& status);
     void showWhomTheOthersFollow();
     void showStudy(const TabDesign& design, const BuildStudy& study);
+    void showPathStudy(const DesignPathStudy& path, const BuildStudy& study);
     void fillTable();
     void showCompensation();
     void startBand(const BuildCurves& curves);
@@ -128,6 +130,7 @@ class BuildWindow : public QWidget {
     // What is shown: the last study, none before a design that completed,
     // and the summary as "Copy" takes it.
     std::optional<BuildStudy> study_;
+    bool followedPath_ = false;  // at the last refresh
     std::string summaryText_;
 
     std::optional<ToleranceBand> band_;

@@ -22,6 +22,7 @@
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
 #include "ui/tab_feed/follow_tab.h"
+#include "ui/tab_feed/followed_design.h"
 #include "ui/tab_feed/tab_feed.h"
 
 namespace tessaron {
@@ -155,10 +156,10 @@ void CompanionWindows::addNetlistItem(QMenu& menu, TopologyKind topology) {
 
 void CompanionWindows::saveNetlist(TopologyKind topology) {
     const auto netlist = buildWindow(topology).netlist();
-    const TabDesign* design = feed_.lastDesign(topology);
-    if (const auto* text = std::get_if<std::string>(&netlist); text && design) {
+    if (const auto* text = std::get_if<std::string>(&netlist)) {
         saving_.handled([&] {
-            saving_.saver->saveNetlist(saving_.dialogs(), *text, netlistFileStem(*design));
+            saving_.saver->saveNetlist(saving_.dialogs(), *text,
+                                       companionFileStem(feed_, topology));
         });
     }
 }

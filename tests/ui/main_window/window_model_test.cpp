@@ -41,6 +41,7 @@
 #include "studies/text/text_field.h"
 #include "studies/views/bench_study.h"
 #include "studies/views/build_study.h"
+#include "studies/views/path_circuit.h"
 #include "tests/ui/support/window_test.h"
 #include "ui/build_window/build_window.h"
 #include "ui/design_path/design_path_window.h"
@@ -551,14 +552,18 @@ void WindowModel::expectBuildShowsItsStudy(const BuildWindow& build, TopologyKin
 
     const auto& table = in<QTableWidget>(build, "Table");
     const TabDesign* design = feed().lastDesign(t);
+    const auto path = followedPath(feed(), t);
     std::vector<Finding> findings;
-    if (design == nullptr || !design->parts) {
+    if (!path && (design == nullptr || !design->parts)) {
         EXPECT_EQ(table.rowCount(), 0);
         EXPECT_FALSE(in<QPushButton>(build, "SaveNetlist").isEnabled());
         findings = readCircuit(t, document.circuit, separator()).findings;
     } else {
-        const BuildStudy fresh = studyBuild(*design->parts, design->method, document.build,
-                                            document.circuit, separator());
+        const BuildStudy fresh =
+            path ? studyPathBuild(*path, document.build,
+                                  readCircuit(t, document.circuit, separator()), separator())
+                 : studyBuild(*design->parts, design->method, document.build, document.circuit,
+                              separator());
         EXPECT_EQ(in<QLabel>(build, "Status").text(), qText(fresh.status));
         EXPECT_EQ(in<QPushButton>(build, "SaveNetlist").isEnabled(), !fresh.netlistProblem);
         EXPECT_EQ(build.netlistReady(), !fresh.netlistProblem);

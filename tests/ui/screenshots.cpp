@@ -224,13 +224,19 @@ int main(int argc, char** argv) {
     path.line("order")->setText("5");
 
     // Its Response window following that design, every family asked the
-    // same way compared; then the companions follow the tab again.
+    // same way compared, and its Build window rounding its parts; then the
+    // companions follow the tab again.
     choose(path, "companions", "path");
     response.show();
     if (!QTest::qWaitForWindowExposed(&response) || !save(response, output, "response_path")) {
         return 1;
     }
     response.hide();
+    tessaron::BuildWindow& pathBuild = window.companions().showBuild(compared);
+    if (!QTest::qWaitForWindowExposed(&pathBuild) || !save(pathBuild, output, "build_path")) {
+        return 1;
+    }
+    pathBuild.hide();
     choose(path, "companions", "tab");
     path.hide();
 

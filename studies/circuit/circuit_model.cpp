@@ -30,7 +30,40 @@ struct SolvedPiece {
     std::vector<DoubleComplex> poles;  // rad/s
     double dcGain = 0;
     ResponseFault fault = ResponseFault::None;
+    std::vector<DoubleComplex> zeros;  // rad/s
 };
+
+// The roots of a piece's numerator in its scaled variable: none where it is
+// a constant. Each coefficient within kNumeratorRounding of nothing beside
+// the constant term is nothing, which puts a notch's zeros on the j-omega
+// axis where the circuit has them, and not a rounding error off it. Empty
+// and false where the numerator has a zero at DC or its roots are not found.
+bool numeratorRoots(std::vector<double> n, std::vector<DoubleComplex>& roots) {
+    for (std::size_t i = 1; i < n.size(); ++i) {
+        if (std::fabs(n[i]) <= kNumeratorRounding * std::fabs(n[0])) {
+            n[i] = 0;
+        }
+    }
+    while (n.size() > 1 && n.back() == 0) {
+        n.pop_back();
+    }
+    if (n.size() == 1) {
+        return true;
+    }
+    if (!std::all_of(n.begin(), n.end(), [](double c) { return std::isfinite(c); })) {
+        return false;
+    }
+    roots = polynomialRoots(n);
+    for (DoubleComplex& root : roots) {
+        if (std::fabs(root.real()) <= kNumeratorRounding * std::abs(root)) {
+            root = {0, root.imag()};
+        }
+    }
+    return roots.size() + 1 == n.size() &&
+           std::all_of(roots.begin(), roots.end(), [](const DoubleComplex& z) {
+               return z != 0.0 && std::isfinite(z.real()) && std::isfinite(z.imag());
+           });
+}
 
 bool usableValues(std::span<const double> values) {
     return std::all_of(values.begin(), values.end(),
@@ -41,31 +74,32 @@ SolvedPiece solve(const CascadeShape& shape, std::span<const double> values, int
                   const Termination& termination, const OpAmpModel& opAmp) {
     const double scale = piecesScale(shape, values, first, count);
     if (!(scale > 0) || !std::isfinite(scale)) {
-        return {{}, 0, ResponseFault::NotLowPass};
+        return {{}, 0, ResponseFault::NotLowPass, {}};
     }
     const RationalTransfer t =
         transferFunction(cascadeCircuit(shape, values, first, count, termination), opAmp, scale);
     const std::vector<double>& n = t.numerator;
     const std::vector<double>& d = t.denominator;
-    const bool allPole =
-        std::isfinite(n[0]) && n[0] != 0 && std::all_of(n.begin() + 1, n.end(), [&](double c) {
-            return std::fabs(c) <= kNumeratorRounding * std::fabs(n[0]);
-        });
+    std::vector<DoubleComplex> zeros;
+    const bool passesDc = std::isfinite(n[0]) && n[0] != 0 && numeratorRoots(n, zeros);
     const bool finite = std::all_of(d.begin(), d.end(), [](double c) { return std::isfinite(c); });
-    if (!allPole || !finite || d[0] == 0) {
-        return {{}, 0, ResponseFault::NotLowPass};
+    if (!passesDc || !finite || d[0] == 0) {
+        return {{}, 0, ResponseFault::NotLowPass, {}};
+    }
+    for (DoubleComplex& zero : zeros) {
+        zero *= scale;
     }
     std::vector<DoubleComplex> roots = polynomialRoots(d);
     if (roots.size() + 1 != d.size()) {
-        return {{}, 0, ResponseFault::NotLowPass};
+        return {{}, 0, ResponseFault::NotLowPass, {}};
     }
     for (DoubleComplex& root : roots) {
         root *= scale;
         if (!(root.real() < 0) || !std::isfinite(root.real()) || !std::isfinite(root.imag())) {
-            return {{}, 0, ResponseFault::NotLowPass};
+            return {{}, 0, ResponseFault::NotLowPass, {}};
         }
     }
-    return {std::move(roots), n[0] / d[0], ResponseFault::None};
+    return {std::move(roots), n[0] / d[0], ResponseFault::None, std::move(zeros)};
 }
 
 // A complex pair as one factor; the real poles are kept to be paired later.
@@ -97,8 +131,22 @@ void addRealPoles(std::vector<double>& rates, std::vector<DenominatorFactor>& fa
     }
 }
 
+// The numerator's factors, 1 at DC: a pair (z, conj z) as
+// 1 - s (2 Re z) / |z|^2 + s^2 / |z|^2, a real zero z as 1 - s / z.
+void addZeros(std::span<const DoubleComplex> zeros, std::vector<DenominatorFactor>& factors) {
+    for (const DoubleComplex& z : zeros) {
+        if (z.imag() > 0) {
+            const double perHertz = kRadiansPerTurn / std::abs(z);
+            const double damping = -2 * z.real() / std::abs(z);
+            factors.push_back({perHertz * perHertz, damping * perHertz});
+        } else if (z.imag() == 0) {
+            factors.push_back({0, -kRadiansPerTurn / z.real()});
+        }
+    }
+}
+
 FactoredCascade faulted(ResponseFault fault) {
-    return {0, {}, fault};
+    return {0, {}, fault, {}};
 }
 
 // The two poles nearest to the ideal stage's, as a pair whose product and
@@ -319,7 +367,7 @@ FactoredCascade modelledCascade(const CascadeShape& shape, std::span<const doubl
         return faulted(ResponseFault::NotLowPass);
     }
     const bool opAmpMatters = !model.opAmp.ideal() && shape.active();
-    FactoredCascade cascade{1, {}, ResponseFault::None};
+    FactoredCascade cascade{1, {}, ResponseFault::None, {}};
     std::vector<double> realPoles;
     for (const auto& [first, pieceSize, termination] : cascadePieces(shape, model)) {
         const auto stage = static_cast<std::size_t>(first);
@@ -338,6 +386,7 @@ FactoredCascade modelledCascade(const CascadeShape& shape, std::span<const doubl
             return faulted(piece.fault);
         }
         addPoles(piece.poles, cascade.factors, realPoles);
+        addZeros(piece.zeros, cascade.zeros);
         cascade.dcGain *= piece.dcGain;
     }
     addRealPoles(realPoles, cascade.factors);

@@ -82,10 +82,11 @@ double piecesScale(const CascadeShape& shape, std::span<const double> values, in
 // and an ideal op-amp (or none) and no termination is that biquad, so the
 // default model gives a tab's design exactly factorBiquads(cascadeBiquads(...)).
 // Any other piece, and every stage of another kind (first- and third-order
-// stages), is solved as a circuit (transferFunction, polynomialRoots).
-// NoStages where the values are not the shape's; NotLowPass where a part is
-// not positive and finite, a piece has zeros (a notch stage's) or a pole is
-// not in the left half-plane; BadModel where circuitModelProblem says so.
+// stages, notch stages), is solved as a circuit (transferFunction,
+// polynomialRoots), its zeros among the cascade's. NoStages where the values
+// are not the shape's; NotLowPass where a part is not positive and finite, a
+// piece has a zero at DC or a pole that is not in the left half-plane;
+// BadModel where circuitModelProblem says so.
 FactoredCascade modelledCascade(const CascadeShape& shape, std::span<const double> values,
                                 const CircuitModel& model);
 // The same for a design of the topology (designShape).

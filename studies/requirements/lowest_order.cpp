@@ -72,7 +72,7 @@ std::optional<LowestOrder> chebyshev(const Requirements& r, PrototypeRequest req
 // The prototype as the studies evaluate a cascade, on its own frequency
 // scale: a pair's factor 1 - (w/w0)^2 + j w / (w0 Q), a real pole's 1 + j w / w0.
 FactoredCascade factored(const Prototype& prototype) {
-    FactoredCascade cascade{1, {}, ResponseFault::None};
+    FactoredCascade cascade{1, {}, ResponseFault::None, {}};
     for (const PrototypeSection& s : prototype.sections) {
         const auto w0 = static_cast<double>(s.frequency);
         if (s.order == 1) {

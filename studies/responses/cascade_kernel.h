@@ -20,12 +20,13 @@ namespace tessaron::detail {
 // double from pF to EOhm where a polynomial in s alone would not.
 struct NormalizedCascade {
     std::vector<DenominatorFactor> factors;
-    double dcPower = 1;  // |H(0)|^2
-    double dcPhase = 0;  // arg H(0): pi for a negative DC gain
+    double dcPower = 1;                    // |H(0)|^2
+    double dcPhase = 0;                    // arg H(0): pi for a negative DC gain
+    std::vector<DenominatorFactor> zeros;  // finite, of any sign
 };
 
-// Empty unless every factor has both poles in the left half-plane and the DC
-// gain is finite and not zero.
+// Empty unless every factor has both poles in the left half-plane, every
+// zero's factor is finite and the DC gain is finite and not zero.
 std::optional<NormalizedCascade> normalize(const FactoredCascade& cascade);
 
 struct PointResponse {
@@ -76,6 +77,29 @@ template <int Count>
     return {power, phase};
 }
 
+// The numerator's |N|^2 and angle at f. Each factor's angle is taken on
+// its own, in [0, pi) for zeros in the left half-plane and in (-pi, 0] for
+// zeros in the right, so their sum is unwrapped as it stands; a pair on the
+// j-omega axis turns it by pi where the gain passes through its notch.
+struct Numerator {
+    double power;
+    double angle;
+};
+
+[[gnu::always_inline]] inline Numerator numeratorAt(const double* a, const double* b, int count,
+                                                    double f) {
+    const double f2 = f * f;
+    Numerator n{1, 0};
+    for (int i = 0; i < count; ++i) {
+        const double re = 1 - a[i] * f2;
+        const double im = b[i] * f;
+        const double side = b[i] < 0 ? -1.0 : 1.0;
+        n.power *= re * re + im * im;
+        n.angle += side * angleOf(re, side * im);
+    }
+    return n;
+}
+
 // The lowest frequency at which |H|^2 has fallen to half of |H(0)|^2, between
 // the first of `frequencies` (ascending, finite, >= 0) where it has and the
 // one before it or 0 Hz, to the resolution of double; cascade not empty.
@@ -122,6 +146,37 @@ template <int Count, class Visit>
 // multiply-add: neither target has one), so the same bits either way.
 #define TESSARON_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 
+// The same with the numerator's factors: rarer, and not unrolled.
+template <class Visit>
+[[gnu::always_inline]] inline void visitPointsWithZeros(const NormalizedCascade& cascade,
+                                                        std::span<const double> frequencies,
+                                                        Visit& visit) {
+    std::vector<double> a;
+    std::vector<double> b;
+    std::vector<double> za;
+    std::vector<double> zb;
+    for (const DenominatorFactor& factor : cascade.factors) {
+        a.push_back(factor.a);
+        b.push_back(factor.b);
+    }
+    for (const DenominatorFactor& factor : cascade.zeros) {
+        za.push_back(factor.a);
+        zb.push_back(factor.b);
+    }
+    const auto count = static_cast<int>(a.size());
+    const auto zeroCount = static_cast<int>(za.size());
+    const auto points = static_cast<int>(frequencies.size());
+    for (int p = 0; p < points; ++p) {
+        const double f = frequencies[static_cast<std::size_t>(p)];
+        PointResponse r =
+            evaluatePoint<0>(a.data(), b.data(), count, cascade.dcPower, cascade.dcPhase, f);
+        const Numerator n = numeratorAt(za.data(), zb.data(), zeroCount, f);
+        r.power *= n.power;
+        r.phase += n.angle;
+        visit(p, r);
+    }
+}
+
 // Calls visit(point, response) for every frequency; the factor counts of the
 // designs are unrolled: 1, 2 and 4 stages of biquads, and with a real op-amp
 // a complex pair per stage and its op-amp's real poles paired up (2, 3 and 6).
@@ -129,6 +184,9 @@ template <class Visit>
 [[gnu::always_inline]] inline void forEachPoint(const NormalizedCascade& cascade,
                                                 std::span<const double> frequencies,
                                                 Visit&& visit) {
+    if (!cascade.zeros.empty()) {
+        return visitPointsWithZeros(cascade, frequencies, visit);
+    }
     switch (cascade.factors.size()) {
         case 1:
             return visitPoints<1>(cascade, frequencies, visit);

@@ -20,11 +20,15 @@ std::optional<NormalizedCascade> normalize(const FactoredCascade& cascade) {
         std::all_of(cascade.factors.begin(), cascade.factors.end(), [](DenominatorFactor d) {
             return std::isfinite(d.a) && d.a >= 0 && std::isfinite(d.b) && d.b > 0;
         });
+    const bool finiteZeros =
+        std::all_of(cascade.zeros.begin(), cascade.zeros.end(),
+                    [](DenominatorFactor n) { return std::isfinite(n.a) && std::isfinite(n.b); });
     const double dcPower = cascade.dcGain * cascade.dcGain;
-    if (!stable || !std::isfinite(dcPower) || dcPower == 0) {
+    if (!stable || !finiteZeros || !std::isfinite(dcPower) || dcPower == 0) {
         return std::nullopt;
     }
-    return NormalizedCascade{cascade.factors, dcPower, cascade.dcGain < 0 ? std::numbers::pi : 0.0};
+    return NormalizedCascade{cascade.factors, dcPower, cascade.dcGain < 0 ? std::numbers::pi : 0.0,
+                             cascade.zeros};
 }
 
 std::optional<double> halfPowerFrequency(const NormalizedCascade& cascade,
@@ -35,10 +39,20 @@ std::optional<double> halfPowerFrequency(const NormalizedCascade& cascade,
         a.push_back(factor.a);
         b.push_back(factor.b);
     }
-    // |H|^2 / |H(0)|^2 = 1 / |D|^2.
+    std::vector<double> za;
+    std::vector<double> zb;
+    for (const DenominatorFactor& factor : cascade.zeros) {
+        za.push_back(factor.a);
+        zb.push_back(factor.b);
+    }
+    // |H(0)|^2 / |H|^2 = |D|^2 / |N|^2; a notch makes it infinite.
     const auto denominatorPower = [&](double f) {
         const Denominator d = denominatorAt<0>(a.data(), b.data(), static_cast<int>(a.size()), f);
-        return d.re * d.re + d.im * d.im;
+        const double power = d.re * d.re + d.im * d.im;
+        if (za.empty()) {
+            return power;
+        }
+        return power / numeratorAt(za.data(), zb.data(), static_cast<int>(za.size()), f).power;
     };
     double below = 0;
     for (const double f : frequencies) {
@@ -131,15 +145,15 @@ DisplayedPhase displayedPhase(double radians) {
 FactoredCascade factorBiquads(std::span<const Biquad> cascade) {
     fp::Guard guard;
     if (cascade.empty()) {
-        return {0, {}, ResponseFault::NoStages};
+        return {0, {}, ResponseFault::NoStages, {}};
     }
-    FactoredCascade factored{1, {}, ResponseFault::None};
+    FactoredCascade factored{1, {}, ResponseFault::None, {}};
     factored.factors.reserve(cascade.size());
     for (const Biquad& b : cascade) {
         const bool lowPass = std::isfinite(b.k) && b.k != 0 && std::isfinite(b.b0) && b.b0 > 0 &&
                              std::isfinite(b.b1) && b.b1 > 0;
         if (!lowPass) {
-            return {0, {}, ResponseFault::NotLowPass};
+            return {0, {}, ResponseFault::NotLowPass, {}};
         }
         // Through u = f / fn, as (1 - u^2) + j u / Q, so that neither b0 nor
         // b1 is squared.

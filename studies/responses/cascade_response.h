@@ -50,12 +50,16 @@ struct DenominatorFactor {
 };
 
 // A cascade as the curves and the band evaluate it, from biquads or from the
-// poles of a circuit: H(j 2pi f) = dcGain / prod of the factors at f. Poles
-// alone: the circuits the program designs have no finite zeros.
+// poles and zeros of a circuit: H(j 2pi f) = dcGain * prod of the zeros'
+// factors / prod of the poles' factors at f.
 struct FactoredCascade {
     double dcGain = 0;
     std::vector<DenominatorFactor> factors;
     ResponseFault fault = ResponseFault::None;  // the rest is empty unless None
+    // The numerator's factors, of the same form and 1 at DC: a pair of zeros
+    // on the j-omega axis (a notch stage's) has b = 0 and a = 1 / fz^2; a
+    // zero in the right half-plane makes b negative. Most cascades have none.
+    std::vector<DenominatorFactor> zeros;
 };
 
 // Each biquad k / (s^2 + b1 s + b0) as one factor, a = (2pi)^2 / b0 and

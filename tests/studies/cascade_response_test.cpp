@@ -75,29 +75,72 @@ TEST(CascadeResponse, MatchesTheDirectComplexProduct) {
     }
 }
 
-// Real poles as the op-amp adds them: alone (a = 0) or two in one factor,
-// beside a complex pair, against the plain product of (1 - s / p) at each pole.
-TEST(CascadeResponse, FactorsOfRealPolesMatchTheDirectProduct) {
+// Real poles as the op-amp adds them (alone, a = 0, or two in one factor)
+// beside a complex pair, and the zeros a notch stage or a real op-amp adds:
+// against the plain product of (1 - s / z) / (1 - s / p), with the -3 dB
+// point where that product has lost half its power.
+TEST(CascadeResponse, FactorsOfPolesAndZerosMatchTheDirectProduct) {
     const std::complex<double> pair(-3000, 6000);
     const std::vector<std::complex<double>> poles = {pair, std::conj(pair), -2e5, -7e5, -9e4};
     const double a = std::pow(kTwoPi, 2);
-    FactoredCascade cascade{-2, {}, ResponseFault::None};
-    cascade.factors.push_back({a / std::norm(pair), -kTwoPi * 2 * pair.real() / std::norm(pair)});
-    cascade.factors.push_back({a / (2e5 * 7e5), kTwoPi * (1 / 2e5 + 1 / 7e5)});
-    cascade.factors.push_back({0, kTwoPi / 9e4});
+    const auto pairFactor = [a](std::complex<double> z) {
+        return DenominatorFactor{a / std::norm(z), -kTwoPi * 2 * z.real() / std::norm(z)};
+    };
+    const std::complex<double> notch(0, 2e4);
+    const std::complex<double> rightHalf(5e5, 8e5);
+    const struct {
+        const char* what;
+        std::vector<std::complex<double>> zeros;  // the upper one of a pair
+    } cases[] = {
+        {"no zeros", {}},
+        {"a notch pair on the j-omega axis", {notch}},
+        {"a pair in the right half-plane and a real zero", {rightHalf, -3e6}},
+    };
     const std::vector<double> f = plottedFrequencies(10000);
-    const CascadeResponse r = cascadeResponse(cascade, f);
-    ASSERT_EQ(r.fault, ResponseFault::None);
-    for (std::size_t p = 0; p < f.size(); p += 7) {
-        std::complex<double> h = -2;
-        for (const std::complex<double>& pole : poles) {
-            h /= 1.0 - std::complex<double>(0, kTwoPi * f[p]) / pole;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FactoredCascade cascade{-2, {}, ResponseFault::None, {}};
+        cascade.factors.push_back(pairFactor(pair));
+        cascade.factors.push_back({a / (2e5 * 7e5), kTwoPi * (1 / 2e5 + 1 / 7e5)});
+        cascade.factors.push_back({0, kTwoPi / 9e4});
+        std::vector<std::complex<double>> zeros;
+        for (const std::complex<double>& z : c.zeros) {
+            if (z.imag() == 0) {
+                cascade.zeros.push_back({0, -kTwoPi / z.real()});
+                zeros.push_back(z);
+            } else {
+                cascade.zeros.push_back(pairFactor(z));
+                zeros.insert(zeros.end(), {z, std::conj(z)});
+            }
         }
-        EXPECT_NEAR(r.curves.gainDb[p], 20 * std::log10(std::abs(h)), 1e-9) << f[p];
-        EXPECT_LT(angleDistance(r.curves.phaseDeg[p], std::arg(h) * 180 / std::numbers::pi), 1e-9);
+        const auto direct = [&](double hz) {
+            const std::complex<double> s(0, kTwoPi * hz);
+            std::complex<double> h = -2;
+            for (const std::complex<double>& pole : poles) {
+                h /= 1.0 - s / pole;
+            }
+            for (const std::complex<double>& zero : zeros) {
+                h *= 1.0 - s / zero;
+            }
+            return h;
+        };
+        const CascadeResponse r = cascadeResponse(cascade, f);
+        ASSERT_EQ(r.fault, ResponseFault::None);
+        for (std::size_t p = 0; p < f.size(); p += 7) {
+            const std::complex<double> h = direct(f[p]);
+            EXPECT_NEAR(r.curves.gainDb[p], 20 * std::log10(std::abs(h)), 1e-9) << f[p];
+            EXPECT_LT(angleDistance(r.curves.phaseDeg[p], std::arg(h) * 180 / std::numbers::pi),
+                      1e-9);
+        }
+        const auto cutoff = halfPowerFrequency(cascade, f);
+        ASSERT_TRUE(cutoff.has_value());
+        EXPECT_NEAR(std::norm(direct(*cutoff)) / std::norm(direct(0)), 0.5, 1e-12);
     }
-    cascade.factors.push_back({0, -1e-6});  // a pole in the right half-plane
-    EXPECT_EQ(cascadeResponse(cascade, f).fault, ResponseFault::NotLowPass);
+    FactoredCascade unstable{1, {pairFactor(pair), {0, -1e-6}}, ResponseFault::None, {}};
+    EXPECT_EQ(cascadeResponse(unstable, f).fault, ResponseFault::NotLowPass);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    FactoredCascade badZero{1, {pairFactor(pair)}, ResponseFault::None, {{nan, 0}}};
+    EXPECT_EQ(cascadeResponse(badZero, f).fault, ResponseFault::NotLowPass);
 }
 
 // An order-4 cascade falls through -180 degrees: the displayed phase jumps

@@ -221,15 +221,22 @@ TEST(CircuitModel, ACascadeSplitsWhereAnOpAmpDrivesAStage) {
 }
 
 // A mixed cascade of the design path as designed, its gain stages taken as
-// their biquads and its first- and third-order stages solved as circuits,
-// is the prototype times the gain, inverted once per multiple-feedback
-// stage; passive sections, taken as buffered, likewise.
+// their biquads and its first- and third-order and notch stages solved as
+// circuits, is the prototype times the gain, inverted once per
+// multiple-feedback stage; passive sections, taken as buffered, likewise.
 TEST(CircuitModel, AMixedCascadeAsDesignedIsThePrototypeTimesTheGain) {
-    const std::vector<double> f = {10, 200, 700, 1000, 1300, 3000, 2e4};
-    for (const testing::PlannedDesignCase& c : testing::plannedCases()) {
+    // Beside and between the elliptic designs' notches (2136 and 3330 Hz).
+    const std::vector<double> f = {10, 200, 700, 1000, 1300, 2100, 2200, 3000, 3400, 2e4};
+    std::vector<testing::PlannedDesignCase> cases = testing::plannedCases();
+    cases.push_back(
+        {"Sallen-Key elliptic 0.1 dB, 60 dB, order 5, notch stages", kindOf<SallenKey>,
+         testing::plannedRequest(ResponseFamily::Elliptic, 5, 2, GainRange::AtLeastOne, false), 1,
+         10e3L});
+    for (const testing::PlannedDesignCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto design = testing::plannedDesign(c);
-        ASSERT_TRUE(std::holds_alternative<testing::PlannedDesign>(design));
+        ASSERT_TRUE(std::holds_alternative<testing::PlannedDesign>(design))
+            << std::get<Finding>(design).message;
         const auto& d = std::get<testing::PlannedDesign>(design);
         const CascadeResponse r = modelledResponse(d.shape, d.values, CircuitModel{}, f);
         ASSERT_EQ(r.fault, ResponseFault::None);

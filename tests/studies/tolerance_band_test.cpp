@@ -95,6 +95,32 @@ TEST(ToleranceBand, PhaseEdgesFollowTheDisplayedCurveAcrossTheWrap) {
     EXPECT_GE(wraps, 1);
 }
 
+// A notch whose zeros a part moves across the j-omega axis, as a real
+// op-amp may: the trials' zeros lie either side of it, and below the notch
+// their phase still unwraps onto one branch, so the band stays as narrow as
+// the zeros' small move makes it, and no whole turn wide. (Past the notch
+// the two sides' phases are half a turn either way: a turn apart.)
+TEST(ToleranceBand, ZerosEitherSideOfTheAxisUnwrapAlike) {
+    const std::vector<double> f = plottedFrequencies(1000);
+    BandCircuit circuit;
+    circuit.values = {1};
+    circuit.tolerances = {0.5};
+    circuit.cascadeOf = [](std::span<const double> v) {
+        FactoredCascade cascade = factorBiquads(std::vector<Biquad>{
+            {std::pow(kTwoPi * 1000, 2), kTwoPi * 1000 / 0.8, std::pow(kTwoPi * 1000, 2)}});
+        const double perHertz = 1 / 3000.0;  // the notch at 3 kHz
+        cascade.zeros.push_back({perHertz * perHertz, (v[0] - 1) * 0.02 * perHertz});
+        return cascade;
+    };
+    const ToleranceBand band = toleranceBand(circuit, f, {});
+    ASSERT_EQ(band.fault, BandFault::None);
+    for (std::size_t p = 0; p < f.size(); ++p) {
+        if (f[p] < 2500) {
+            EXPECT_LT(band.phaseHighDeg[p] - band.phaseLowDeg[p], 5.0) << f[p];
+        }
+    }
+}
+
 TEST(ToleranceBand, CollapsesOntoTheCurveWithoutTolerance) {
     const std::vector<double> f = plottedFrequencies(1000);
     for (const BandCase& c : kCases) {

@@ -168,15 +168,33 @@ StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double>
     return build;
 }
 
-BandCircuit bandCircuit(TopologyKind topology, const StandardBuild& build,
-                        ToleranceChoice tolerances, const CircuitModel& model) {
+namespace {
+
+BandCircuit bandValues(const StandardBuild& build, ToleranceChoice tolerances) {
     BandCircuit circuit;
     circuit.values = build.chosenValues;
     for (const PartRow& row : build.parts) {
         circuit.tolerances.push_back(tolerances.of(row.part.kind));
     }
+    return circuit;
+}
+
+}  // namespace
+
+BandCircuit bandCircuit(TopologyKind topology, const StandardBuild& build,
+                        ToleranceChoice tolerances, const CircuitModel& model) {
+    BandCircuit circuit = bandValues(build, tolerances);
     circuit.cascadeOf = [topology, model](std::span<const double> values) {
         return modelledCascade(topology, values, model);
+    };
+    return circuit;
+}
+
+BandCircuit bandCircuit(const CascadeShape& shape, const StandardBuild& build,
+                        ToleranceChoice tolerances, const CircuitModel& model) {
+    BandCircuit circuit = bandValues(build, tolerances);
+    circuit.cascadeOf = [shape, model](std::span<const double> values) {
+        return modelledCascade(shape, values, model);
     };
     return circuit;
 }

@@ -129,5 +129,8 @@ std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, To
 // circuit as built, solved once per trial.
 BandCircuit bandCircuit(TopologyKind topology, const StandardBuild& build,
                         ToleranceChoice tolerances, const CircuitModel& model = {});
+// The same for a cascade of any stages, always solved as `model` has it.
+BandCircuit bandCircuit(const CascadeShape& shape, const StandardBuild& build,
+                        ToleranceChoice tolerances, const CircuitModel& model);
 
 }  // namespace tessaron

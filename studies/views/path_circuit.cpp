@@ -37,6 +37,26 @@ std::string noDesignText(const DesignPathStudy& study) {
     return "The design path has no design to study: " + why;
 }
 
+// The curves of parts that are all chosen, in a circuit that can be used:
+// the design as sized in its own circuit beside its standard values in the
+// Build window's, and the band those vary in.
+void addCurves(const PathCircuit& circuit, const CircuitModel& model, const BuildChoices& choices,
+               std::string_view decimalSeparator, BuildStudy& build) {
+    BuildCurves& curves = build.curves.emplace();
+    const std::vector<double>& chosen = build.built.build.chosenValues;
+    curves.exact = modelledCascade(circuit.shape, circuit.values, circuit.model);
+    curves.standard = modelledCascade(circuit.shape, chosen, model);
+    curves.standardResponse = cascadeResponse(curves.standard, build.frequencies);
+    if (curves.standardResponse.fault != ResponseFault::None) {
+        build.status = "The standard-value response cannot be drawn: " +
+                       std::string(faultText(curves.standardResponse.fault)) + ".";
+    }
+    curves.band = bandCircuit(circuit.shape, build.built.build, choices.tolerances, model);
+    curves.bandOptions.trials = choices.trials;
+    curves.bandOptions.seed = choices.seed;
+    build.summary = buildSummary(build, nullptr, decimalSeparator);
+}
+
 }  // namespace
 
 std::string unusableCircuitText(const CircuitReading& reading) {
@@ -94,14 +114,15 @@ BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choi
         build.status = unusableCircuitText(reading);
     } else if (!chosen.complete()) {
         build.status = faultMessage(chosen.faults.front());
-    } else if (auto refusal = netlistRefusal(circuit.shape, chosen.chosenValues, *model,
-                                             chartSweep(study.frequencies))) {
-        build.netlistProblem = std::move(refusal->reason);
+    } else {
+        if (auto refusal = netlistRefusal(circuit.shape, chosen.chosenValues, *model,
+                                          chartSweep(study.frequencies))) {
+            build.netlistProblem = std::move(refusal->reason);
+        }
+        addCurves(circuit, *model, choices, decimalSeparator, build);
         return build;
     }
-    if (!build.status.empty()) {
-        build.netlistProblem = build.status;
-    }
+    build.netlistProblem = build.status;
     return build;
 }
 

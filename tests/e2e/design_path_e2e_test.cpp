@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -257,6 +258,8 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
               passive ? QString("Butterworth") : QString("Chebyshev"));
     EXPECT_EQ(response->stepChart().graph(0)->dataCount(), 10000);
 
+    QCustomPlot& tabGain = *window_->gainSeries(topology).graph().parentPlot();
+    const int tabGraphs = tabGain.graphCount();
     pressCtrlOnTheWindow(Qt::Key_B);
     BuildWindow* build = window_->companions().build(topology);
     ASSERT_NE(build, nullptr);
@@ -268,6 +271,16 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     EXPECT_EQ(table.rowCount(), static_cast<int>(path.study().circuit->values.size() +
                                                  2 * path.study().circuit->shape.stages.size()));
     EXPECT_TRUE(build->netlistReady());
+    // The band of the path's parts runs and is summed up; the tab's charts,
+    // which have no design, are left without it.
+    if (build->bandRunning()) {
+        QSignalSpy shown(build, &BuildWindow::bandShown);
+        ASSERT_TRUE(shown.wait(60000));
+    }
+    ASSERT_TRUE(build->band().has_value());
+    EXPECT_TRUE(build->findChild<QLabel*>("Summary")->text().contains("worst trial"))
+        << build->findChild<QLabel*>("Summary")->text().toStdString();
+    EXPECT_EQ(tabGain.graphCount(), tabGraphs);
 
     // The design file keeps whom the companions follow.
     QTemporaryDir folder;

@@ -143,5 +143,59 @@ TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
     EXPECT_EQ(unbuilt.netlistProblem, unbuilt.status);
 }
 
+// The curves of a path design with notches: with every part exact and the
+// circuit as the design takes it, its response as built is the exact path's
+// own sweep down into the notches; rounded, its band holds the standard
+// values' cutoff among its trials'.
+TEST(PathCircuit, TheBuildCurvesOfZerosAreThePathsOwnAndTheirBand) {
+    const CircuitReading asDesigned{{}, CircuitModel{}, "", false};
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+    } cases[] = {
+        {"active elliptic, notch stages",
+         changed({{&Texts::family, "elliptic"}, {&Texts::order, "5"}, {&Texts::gain, "2"}}),
+         kindOf<SallenKey>},
+        {"elliptic ladder",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::passiveCircuit, "ladder-pi"}}),
+         kindOf<Passive>},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Series series : {Series::Exact, Series::E96}) {
+            const DesignPathStudy study = pathStudy(c.texts, c.tab, {series, series});
+            ASSERT_TRUE(study.designed()) << study.failure;
+            ASSERT_FALSE(study.zeroFrequencies.empty());
+            BuildChoices choices;
+            choices.series = {series, series};
+            const BuildStudy build = studyPathBuild(study, choices, asDesigned, ".");
+            ASSERT_TRUE(build.curves) << build.status;
+            const BuildCurves& curves = *build.curves;
+            ASSERT_EQ(curves.standardResponse.fault, ResponseFault::None);
+            EXPECT_FALSE(build.summary.empty());
+            if (series == Series::Exact) {
+                const std::vector<double>& gain = curves.standardResponse.curves.gainDb;
+                for (std::size_t p = 0; p < study.frequencies.size(); ++p) {
+                    const double tolerance = study.gainDb[p] > -100 ? 1e-6 : 1e-3;
+                    EXPECT_NEAR(gain[p], study.gainDb[p], tolerance) << study.frequencies[p];
+                }
+                continue;
+            }
+            BandOptions options = curves.bandOptions;
+            options.trials = 40;
+            const ToleranceBand band = toleranceBand(curves.band, build.frequencies, options);
+            ASSERT_EQ(band.fault, BandFault::None);
+            const auto cutoff = halfPowerFrequency(curves.standard, build.frequencies);
+            ASSERT_TRUE(cutoff && band.lowestCutoff && band.highestCutoff);
+            EXPECT_LE(*band.lowestCutoff, *cutoff);
+            EXPECT_GE(*band.highestCutoff, *cutoff);
+            EXPECT_LT(*band.lowestCutoff, *band.highestCutoff);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaron

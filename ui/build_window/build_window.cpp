@@ -216,9 +216,10 @@ void BuildWindow::showWhomTheOthersFollow() {
         path ? QStringLiteral("This window and the other companions follow this tab's design "
                               "path: each part at its nearest standard value, in the circuit "
                               "chosen here; its gain as built is drawn in the Design Path "
-                              "window. The best fit, the real op-amp's figures, the "
-                              "compensation, the sensitivities, the drawing and the band are "
-                              "made of the tab's own \"Calc\" only.")
+                              "window, and its tolerance band is summed up below. The best "
+                              "fit, the real op-amp's figures, the compensation, the "
+                              "sensitivities and the drawing are made of the tab's own "
+                              "\"Calc\" only.")
              : QString());
     followed_->setVisible(path);
 }
@@ -348,7 +349,8 @@ void BuildWindow::showStudy(const TabDesign& design, const BuildStudy& study) {
     startBand(*study.curves);
 }
 
-// The tab's own charts keep the tab's design: nothing is drawn over them.
+// The tab's own charts keep the tab's design: nothing is drawn over them,
+// and the band of the path's parts is given in the summary's figures.
 void BuildWindow::showPathStudy(const DesignPathStudy& path, const BuildStudy& study) {
     opAmp_->showFindings(study.built.circuit.findings);
     overlay_->clear();
@@ -363,9 +365,15 @@ void BuildWindow::showPathStudy(const DesignPathStudy& path, const BuildStudy& s
     }
     saveNetlist_->setEnabled(!study.netlistProblem);
     status_->setText(qText(study.status));
-    summaryText_.clear();
-    summary_->clear();
-    bandStatus_->clear();
+    if (!study.curves) {
+        summaryText_.clear();
+        summary_->clear();
+        bandStatus_->clear();
+        return;
+    }
+    summaryText_ = study.summary;
+    summary_->setText(qText(summaryText_));
+    startBand(*study.curves);
 }
 
 void BuildWindow::showNothing(const QString& status) {
@@ -477,7 +485,9 @@ void BuildWindow::bandFinished(std::uint64_t generation, ToleranceBand band, con
         return;
     }
     band_ = std::move(band);
-    overlay_->showBand(*band_, study_->frequencies);
+    if (!followedPath_) {
+        overlay_->showBand(*band_, study_->frequencies);
+    }
     showSummary();
     bandStatus_->setText(QString("Tolerance band: %1 trials, seed %2, %3 ms")
                              .arg(band_->trials)

@@ -16,28 +16,21 @@ double deviationPercent(double value, double reference) {
 }
 
 // fn and Q of a stage whose values all passed the checks, by its kind's
-// biquad; none for a kind without one.
-std::optional<BiquadFigures> figuresOfStage(Biquad (*biquad)(std::span<const double>),
+// biquad or its circuit's one pole pair (pairFigures); none without one.
+std::optional<BiquadFigures> figuresOfStage(const StageShape& kind,
                                             std::span<const double> values) {
     const bool usable = std::all_of(values.begin(), values.end(),
                                     [](double v) { return checkPartValue(v) == ValueFault::None; });
-    if (biquad == nullptr || !usable) {
-        return std::nullopt;
-    }
-    const BiquadFigures figures = figuresOf(biquad(values));
-    if (!(figures.naturalFrequency > 0) || !std::isfinite(figures.naturalFrequency) ||
-        !(figures.quality > 0) || !std::isfinite(figures.quality)) {
-        return std::nullopt;
-    }
-    return figures;
+    return usable ? pairFigures(kind, values) : std::nullopt;
 }
 
 // A stage's rows: each part at the value chosen for it (or its fault), then
 // the stage's figures exact and as chosen. `first` is where its values
 // begin among the design's.
-void addStage(StandardBuild& build, int stage, std::span<const PartSpec> specs,
+void addStage(StandardBuild& build, int stage, const StageShape& kind,
               std::span<const double> exact, std::span<const RoundedValue> chosen,
-              std::size_t first, Biquad (*biquad)(std::span<const double>)) {
+              std::size_t first) {
+    const std::span<const PartSpec> specs = kind.parts;
     bool allChosen = true;
     for (std::size_t i = 0; i < specs.size(); ++i) {
         PartRow row{stage, specs[i], exact[i], chosen[i], std::nullopt};
@@ -50,10 +43,10 @@ void addStage(StandardBuild& build, int stage, std::span<const PartSpec> specs,
         build.chosenValues[first + i] = chosen[i].standard.value;
         build.parts.push_back(row);
     }
-    StageRow row{stage, figuresOfStage(biquad, exact), std::nullopt, std::nullopt, std::nullopt};
+    StageRow row{stage, figuresOfStage(kind, exact), std::nullopt, std::nullopt, std::nullopt};
     if (allChosen) {
         row.standard = figuresOfStage(
-            biquad, std::span<const double>(build.chosenValues).subspan(first, specs.size()));
+            kind, std::span<const double>(build.chosenValues).subspan(first, specs.size()));
     }
     if (row.exact && row.standard) {
         row.frequencyDeviationPercent =
@@ -118,7 +111,7 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
         build.boundsProblem = boundsProblem(aim.bounds, design.topology);
     }
     const bool fitting = rounding == Rounding::BestFit && !build.boundsProblem;
-    const auto biquad = cascadeShape(design.topology, 1).stages.front().biquad;
+    const StageShape kind = cascadeShape(design.topology, 1).stages.front();
     StageFitRequest request{
         design.topology, {},         stageSeries,    std::vector<bool>(specs.size()),
         aim.opAmp,       aim.bounds, aim.opAmpNoise, noiseBandOf(design)};
@@ -142,7 +135,7 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
             chosen.push_back(fit ? RoundedValue{fit->values[i], ValueFault::None}
                                  : nearestStandardValue(exact[i], stageSeries[i]));
         }
-        addStage(build, stage, specs, exact, chosen, first, biquad);
+        addStage(build, stage, kind, exact, chosen, first);
     }
     return build;
 }
@@ -163,7 +156,7 @@ StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double>
         for (std::size_t i = 0; i < kind.parts.size(); ++i) {
             chosen.push_back(nearestStandardValue(exact[i], series.of(kind.parts[i].kind)));
         }
-        addStage(build, static_cast<int>(stage), kind.parts, exact, chosen, first, kind.biquad);
+        addStage(build, static_cast<int>(stage), kind, exact, chosen, first);
     }
     return build;
 }

@@ -451,4 +451,31 @@ std::optional<BiquadFigures> stageFigures(TopologyKind topology,
     return usableFigures({w0 / kRadiansPerTurn, w0 / -sum});
 }
 
+std::optional<BiquadFigures> pairFigures(const StageShape& stage,
+                                         std::span<const double> stageValues) {
+    fp::Guard guard;
+    if (stageValues.size() != stage.parts.size() || !usableValues(stageValues)) {
+        return std::nullopt;
+    }
+    if (stage.biquad != nullptr) {
+        return usableFigures(figuresOf(stage.biquad(stageValues)));
+    }
+    const SolvedPiece piece =
+        solve(CascadeShape{stage.name, {stage}}, stageValues, 0, 1, {}, OpAmpModel{});
+    std::optional<DoubleComplex> pair;
+    for (const DoubleComplex& pole : piece.poles) {
+        if (pole.imag() > 0) {
+            if (pair) {
+                return std::nullopt;
+            }
+            pair = pole;
+        }
+    }
+    if (!pair) {
+        return std::nullopt;
+    }
+    const double w0 = std::abs(*pair);
+    return usableFigures({w0 / kRadiansPerTurn, w0 / (-2 * pair->real())});
+}
+
 }  // namespace tessaron

@@ -115,4 +115,13 @@ std::optional<BiquadFigures> stageFigures(TopologyKind topology,
                                           std::span<const double> stageValues,
                                           const OpAmpModel& opAmp);
 
+// fn and Q of a stage of any kind with an ideal op-amp, where it has one
+// pole pair: a kind with a biquad gives figuresOf(biquad); any other is
+// solved as its circuit, and has them where its poles hold exactly one
+// complex pair (a notch stage's, or a third-order stage's beside its real
+// pole). None for a real pole alone, a ladder's arm, or values that cannot
+// be used.
+std::optional<BiquadFigures> pairFigures(const StageShape& stage,
+                                         std::span<const double> stageValues);
+
 }  // namespace tessaron

@@ -23,7 +23,7 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
 // What the Build window shows of a design-path design where the tab's
 // companions follow it: every part at the value nearest in its kind's
 // series (nearestValuesOf, whatever the rounding chosen), named across the
-// cascade, with each stage's fn and Q where it is a pair without zeros;
+// cascade, with each stage's fn and Q where it has one pole pair (pairFigures);
 // the parts list; why the netlist cannot be written, if it cannot; and,
 // where every part has a value and the circuit can be used, the curves:
 // the design as sized in its own circuit (buffered sections, or a ladder

@@ -106,37 +106,60 @@ TEST(PathCircuit, TakesThePathsStagesValuesAndTheCircuitThatFitsThem) {
 }
 
 // The Build window's table of a path design: each stage's parts by their
-// designators across the cascade, then its fn and Q, which a pair gives and
-// a real pole does not; the parts list holds the same parts; a circuit that
-// cannot be read leaves the netlist unwritten, with its reason.
+// designators across the cascade, then its fn and Q, which a pair gives (a
+// notch stage's and a third-order stage's solved from the circuit, as the
+// exact path sized them) and a real pole does not; the parts list holds the
+// same parts; a circuit that cannot be read leaves the netlist unwritten,
+// with its reason.
 TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
-    const DesignPathStudy study = pathStudy(
-        changed({{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}}),
-        kindOf<SallenKey>, {Series::E24, Series::E12});
-    ASSERT_TRUE(study.designed());
+    const struct {
+        const char* what;
+        Texts texts;
+    } cases[] = {
+        {"Chebyshev, a real pole",
+         changed({{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
+        {"elliptic, notch stages",
+         changed({{&Texts::family, "elliptic"}, {&Texts::order, "5"}, {&Texts::gain, "2"}})},
+        {"Bessel, a third-order stage",
+         changed(
+             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
+    };
     BuildChoices choices;
     choices.series = {Series::E24, Series::E12};
-    const BuildStudy build = studyPathBuild(study, choices, realReading(), ".");
-    EXPECT_EQ(build.status, "");
-    EXPECT_FALSE(build.netlistProblem) << *build.netlistProblem;
-    const std::size_t stages = study.circuit->shape.stages.size();
-    ASSERT_EQ(build.rows.size(), study.circuit->values.size() + 2 * stages);
-    std::size_t row = 0;
-    for (std::size_t stage = 0; stage < stages; ++stage) {
-        const StageShape& kind = study.circuit->shape.stages[stage];
-        for (std::size_t part = 0; part < kind.parts.size(); ++part, ++row) {
-            EXPECT_TRUE(
-                build.rows[row].item.ends_with(" (" + std::string(kind.parts[part].name) + ")"))
-                << build.rows[row].item;
-            const std::string designator =
-                build.rows[row].item.substr(0, build.rows[row].item.find(' '));
-            EXPECT_NE(build.partsListCsv.find(designator), std::string::npos) << designator;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = pathStudy(c.texts, kindOf<SallenKey>, choices.series);
+        ASSERT_TRUE(study.designed()) << study.failure;
+        const BuildStudy build = studyPathBuild(study, choices, realReading(), ".");
+        EXPECT_EQ(build.status, "");
+        EXPECT_FALSE(build.netlistProblem) << *build.netlistProblem;
+        const std::size_t stages = study.circuit->shape.stages.size();
+        ASSERT_EQ(build.rows.size(), study.circuit->values.size() + 2 * stages);
+        std::size_t row = 0;
+        for (std::size_t stage = 0; stage < stages; ++stage) {
+            const StageShape& kind = study.circuit->shape.stages[stage];
+            for (std::size_t part = 0; part < kind.parts.size(); ++part, ++row) {
+                EXPECT_TRUE(
+                    build.rows[row].item.ends_with(" (" + std::string(kind.parts[part].name) + ")"))
+                    << build.rows[row].item;
+                const std::string designator =
+                    build.rows[row].item.substr(0, build.rows[row].item.find(' '));
+                EXPECT_NE(build.partsListCsv.find(designator), std::string::npos) << designator;
+            }
+            EXPECT_EQ(build.rows[row].item, "fn");
+            const PathStageRow& own = study.stages[stage];
+            EXPECT_EQ(build.rows[row].exact == "n/a", own.naturalHz == 0) << kind.name;
+            const auto& figures = build.built.build.stages[stage].exact;
+            EXPECT_EQ(figures.has_value(), own.naturalHz != 0) << kind.name;
+            if (figures) {
+                EXPECT_NEAR(figures->naturalFrequency / own.naturalHz, 1, 1e-9) << kind.name;
+                EXPECT_NEAR(figures->quality / own.quality, 1, 1e-9) << kind.name;
+            }
+            row += 2;
         }
-        EXPECT_EQ(build.rows[row].item, "fn");
-        EXPECT_EQ(build.rows[row].exact == "n/a", study.stages[stage].naturalHz == 0) << kind.name;
-        row += 2;
     }
 
+    const DesignPathStudy study = pathStudy(cases[0].texts, kindOf<SallenKey>, choices.series);
     const CircuitReading unread{{}, std::nullopt, "GBW is empty.", false};
     const BuildStudy unbuilt = studyPathBuild(study, choices, unread, ".");
     EXPECT_EQ(unbuilt.status, unusableCircuitText(unread));

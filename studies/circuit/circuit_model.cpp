@@ -102,14 +102,20 @@ SolvedPiece solve(const CascadeShape& shape, std::span<const double> values, int
     return {std::move(roots), n[0] / d[0], ResponseFault::None, std::move(zeros)};
 }
 
+// The factor of the pair (r, conj r), poles or zeros, 1 at DC:
+// 1 - s (2 Re r) / |r|^2 + s^2 / |r|^2.
+DenominatorFactor pairFactor(const DoubleComplex& r) {
+    const double perHertz = kRadiansPerTurn / std::abs(r);
+    const double damping = -2 * r.real() / std::abs(r);
+    return {perHertz * perHertz, damping * perHertz};
+}
+
 // A complex pair as one factor; the real poles are kept to be paired later.
 void addPoles(std::span<const DoubleComplex> poles, std::vector<DenominatorFactor>& factors,
               std::vector<double>& realPoles) {
     for (const DoubleComplex& p : poles) {
         if (p.imag() > 0) {
-            const double perHertz = kRadiansPerTurn / std::abs(p);
-            const double damping = -2 * p.real() / std::abs(p);
-            factors.push_back({perHertz * perHertz, damping * perHertz});
+            factors.push_back(pairFactor(p));
         } else if (p.imag() == 0) {
             realPoles.push_back(-p.real());
         }
@@ -131,14 +137,11 @@ void addRealPoles(std::vector<double>& rates, std::vector<DenominatorFactor>& fa
     }
 }
 
-// The numerator's factors, 1 at DC: a pair (z, conj z) as
-// 1 - s (2 Re z) / |z|^2 + s^2 / |z|^2, a real zero z as 1 - s / z.
+// The numerator's factors: each pair's, and a real zero z's 1 - s / z.
 void addZeros(std::span<const DoubleComplex> zeros, std::vector<DenominatorFactor>& factors) {
     for (const DoubleComplex& z : zeros) {
         if (z.imag() > 0) {
-            const double perHertz = kRadiansPerTurn / std::abs(z);
-            const double damping = -2 * z.real() / std::abs(z);
-            factors.push_back({perHertz * perHertz, damping * perHertz});
+            factors.push_back(pairFactor(z));
         } else if (z.imag() == 0) {
             factors.push_back({0, -kRadiansPerTurn / z.real()});
         }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -33,6 +35,28 @@ double stageGain(TopologyKind topology, std::span<const double> values, double f
     return std::pow(10.0, response.curves.gainDb[0] / 20);
 }
 
+// Each part's share of the band's spread, and the part that moves Q most
+// among those whose stage has a Q.
+void shareTheBand(Sensitivities& result) {
+    double spread = 0;
+    for (const PartSensitivity& row : result.parts) {
+        spread += (row.gainAtFc * row.tolerance) * (row.gainAtFc * row.tolerance);
+    }
+    for (PartSensitivity& row : result.parts) {
+        const double own = row.gainAtFc * row.tolerance;
+        row.bandShare = spread > 0 ? own * own / spread : 0;
+    }
+    std::optional<std::size_t> most;
+    for (std::size_t i = 0; i < result.parts.size(); ++i) {
+        const double quality = result.parts[i].quality;
+        if (!std::isnan(quality) &&
+            (!most || std::abs(quality) > std::abs(result.parts[*most].quality))) {
+            most = i;
+        }
+    }
+    result.movesQualityMost = most;
+}
+
 }  // namespace
 
 std::vector<double> partTolerances(TopologyKind topology, std::size_t valueCount,
@@ -54,7 +78,6 @@ Sensitivities partSensitivities(TopologyKind topology, std::span<const double> v
     }
     fp::Guard guard;
     Sensitivities result;
-    double spread = 0;
     for (std::size_t first = 0; first < values.size(); first += n) {
         const std::span<const double> stage = values.subspan(first, n);
         if (!usable(stage)) {
@@ -72,24 +95,73 @@ Sensitivities partSensitivities(TopologyKind topology, std::span<const double> v
         }
         const std::vector<FigureSensitivity> figures = figureSensitivities(topology, stage);
         for (std::size_t i = 0; i < n; ++i) {
-            const double s = gains[i];
-            const double tolerance = tolerances[first + i];
-            spread += (s * tolerance) * (s * tolerance);
             result.parts.push_back({first + i, static_cast<int>(first / n),
-                                    figures[i].naturalFrequency, figures[i].quality, s, tolerance,
-                                    0});
+                                    figures[i].naturalFrequency, figures[i].quality, gains[i],
+                                    tolerances[first + i], 0});
         }
     }
-    for (PartSensitivity& row : result.parts) {
-        const double own = row.gainAtFc * row.tolerance;
-        row.bandShare = spread > 0 ? own * own / spread : 0;
+    shareTheBand(result);
+    return result;
+}
+
+Sensitivities partSensitivities(const CascadeShape& shape, std::span<const double> values,
+                                std::span<const double> tolerances, double fc,
+                                const CircuitModel& model) {
+    if (values.size() != shape.partCount() || tolerances.size() != values.size()) {
+        throw std::invalid_argument("Sensitivities need the cascade's parts, one tolerance each");
     }
-    const auto most = std::max_element(
-        result.parts.begin(), result.parts.end(),
-        [](const auto& a, const auto& b) { return std::abs(a.quality) < std::abs(b.quality); });
-    if (most != result.parts.end()) {
-        result.movesQualityMost = static_cast<std::size_t>(most - result.parts.begin());
+    fp::Guard guard;
+    Sensitivities result;
+    const std::array<double, 1> at = {fc};
+    for (const CascadePiece& piece : cascadePieces(shape, model)) {
+        const CascadeShape own{
+            shape.name,
+            {shape.stages.begin() + piece.first, shape.stages.begin() + piece.first + piece.count}};
+        const std::size_t first = shape.firstPart(piece.first);
+        const std::span<const double> pieceValues = values.subspan(first, own.partCount());
+        if (!usable(pieceValues)) {
+            continue;
+        }
+        CircuitModel alone = model;
+        alone.termination = piece.termination;
+        const auto gain = [&](std::span<const double> v) {
+            const CascadeResponse r = modelledResponse(own, v, alone, at);
+            return r.fault == ResponseFault::None ? std::pow(10.0, r.curves.gainDb[0] / 20)
+                                                  : std::numeric_limits<double>::quiet_NaN();
+        };
+        std::vector<double> gains(pieceValues.size());
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            gains[i] = logSensitivity(gain, pieceValues, i);
+        }
+        if (!std::all_of(gains.begin(), gains.end(), [](double g) { return std::isfinite(g); })) {
+            continue;
+        }
+        std::size_t part = 0;
+        for (int stage = piece.first; stage < piece.first + piece.count; ++stage) {
+            const StageShape& kind = shape.stages[static_cast<std::size_t>(stage)];
+            const std::span<const double> stageValues =
+                pieceValues.subspan(part, kind.parts.size());
+            const bool hasPair = pairFigures(kind, stageValues).has_value();
+            const auto figure = [&](auto member) {
+                return [&kind, member](std::span<const double> v) {
+                    const auto figures = pairFigures(kind, v);
+                    return figures ? (*figures).*member : std::numeric_limits<double>::quiet_NaN();
+                };
+            };
+            for (std::size_t i = 0; i < kind.parts.size(); ++i, ++part) {
+                const double nan = std::numeric_limits<double>::quiet_NaN();
+                result.parts.push_back(
+                    {first + part, stage,
+                     hasPair
+                         ? logSensitivity(figure(&BiquadFigures::naturalFrequency), stageValues, i)
+                         : nan,
+                     hasPair ? logSensitivity(figure(&BiquadFigures::quality), stageValues, i)
+                             : nan,
+                     gains[part], tolerances[first + part], 0});
+            }
+        }
     }
+    shareTheBand(result);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "engine/topologies.h"
 #include "studies/as_built/standard_build.h"
+#include "studies/circuit/circuit_model.h"
 
 namespace tessaron {
 
@@ -38,9 +40,10 @@ struct PartSensitivity {
 
 // The rows in order of what matters most to the band: largest share first,
 // then the largest |S| of Q, then of fn, then cascade order.
+// A figure the part's stage does not have (NaN) sorts as one it does not move.
 inline auto sortKey(const PartSensitivity& row) {
-    return std::tuple(-row.bandShare, -std::abs(row.quality), -std::abs(row.naturalFrequency),
-                      row.part);
+    const auto moved = [](double s) { return std::isnan(s) ? 0.0 : -std::abs(s); };
+    return std::tuple(-row.bandShare, moved(row.quality), moved(row.naturalFrequency), row.part);
 }
 
 struct Sensitivities {
@@ -57,6 +60,17 @@ struct Sensitivities {
 // design's values; fc in Hz, positive.
 Sensitivities partSensitivities(TopologyKind topology, std::span<const double> values,
                                 std::span<const double> tolerances, double fc);
+
+// The same for a cascade of any stages in its circuit as `model` has it
+// (the design's own: buffered sections, or a ladder between its
+// terminations). gainAtFc is differenced on the piece of the cascade that
+// holds the part (cascadePieces), which alone depends on it; naturalFrequency
+// and quality on the stage's one pole pair (pairFigures), NaN for a stage
+// without one (a real pole, a ladder's arm). A piece whose values cannot be
+// used or whose gain cannot be evaluated has no rows.
+Sensitivities partSensitivities(const CascadeShape& shape, std::span<const double> values,
+                                std::span<const double> tolerances, double fc,
+                                const CircuitModel& model);
 
 // Each part's tolerance by its kind, in the order of the design's values.
 std::vector<double> partTolerances(TopologyKind topology, std::size_t valueCount,

@@ -11,9 +11,18 @@ namespace tessaron {
 namespace {
 
 // Three decimals tell a part that matters from one that does not; what
-// rounds to nothing is shown as nothing rather than "-0.000".
+// rounds to nothing is shown as nothing rather than "-0.000", and a figure
+// the stage does not have as "n/a".
 std::string sensitivityText(double s, std::string_view decimalSeparator) {
+    if (std::isnan(s)) {
+        return "n/a";
+    }
     return printed(decimalSeparator, "%.3f", std::abs(s) < 5e-4 ? 0.0 : s);
+}
+
+// What a column sorts by: a figure the stage does not have as one no part moves.
+double sortable(double s) {
+    return std::isnan(s) ? 0 : s;
 }
 
 }  // namespace
@@ -36,8 +45,9 @@ std::vector<SensitivityTableRow> sensitivityTableRows(const Sensitivities& sensi
                 static_cast<double>(s.part)},
                {"Unit " + std::to_string(s.stage), static_cast<double>(s.stage)},
                {valueText(part, decimalSeparator), valuesOf({&part, 1}).front()},
-               {sensitivityText(s.naturalFrequency, decimalSeparator), s.naturalFrequency},
-               {sensitivityText(s.quality, decimalSeparator), s.quality},
+               {sensitivityText(s.naturalFrequency, decimalSeparator),
+                sortable(s.naturalFrequency)},
+               {sensitivityText(s.quality, decimalSeparator), sortable(s.quality)},
                {printed(decimalSeparator, "%.1f %%", 100 * s.bandShare), s.bandShare}}}});
     }
     return rows;

@@ -463,6 +463,11 @@ std::optional<BiquadFigures> pairFigures(const StageShape& stage,
     if (stage.biquad != nullptr) {
         return usableFigures(figuresOf(stage.biquad(stageValues)));
     }
+    // A ladder's arm resonates with nothing but its neighbours, and a
+    // passive stage without a biquad is an R-C section.
+    if (!stage.opAmp) {
+        return std::nullopt;
+    }
     const SolvedPiece piece =
         solve(CascadeShape{stage.name, {stage}}, stageValues, 0, 1, {}, OpAmpModel{});
     std::optional<DoubleComplex> pair;

@@ -119,8 +119,8 @@ std::optional<BiquadFigures> stageFigures(TopologyKind topology,
 // pole pair: a kind with a biquad gives figuresOf(biquad); any other is
 // solved as its circuit, and has them where its poles hold exactly one
 // complex pair (a notch stage's, or a third-order stage's beside its real
-// pole). None for a real pole alone, a ladder's arm, or values that cannot
-// be used.
+// pole). None for a real pole alone, a passive stage without a biquad (a
+// ladder's arm, an R-C section), or values that cannot be used.
 std::optional<BiquadFigures> pairFigures(const StageShape& stage,
                                          std::span<const double> stageValues);
 

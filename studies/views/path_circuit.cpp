@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "studies/as_built/build_table.h"
+#include "studies/as_built/part_sensitivity.h"
+#include "studies/as_built/sensitivity_table.h"
 #include "studies/as_built/shown_values.h"
 #include "studies/circuit/designators.h"
 #include "studies/paper/parts_list.h"
@@ -106,6 +108,15 @@ BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choi
     const CircuitDesignators designators = designateCircuit(circuit.shape);
     build.rows = buildTableRows(chosen, decimalSeparator, {}, designators.parts);
     build.shownParts = chosenParts(chosen, choices.series);
+    std::vector<double> tolerances;
+    for (const PartRow& row : chosen.parts) {
+        tolerances.push_back(choices.tolerances.of(row.part.kind));
+    }
+    const Sensitivities sensitivities = partSensitivities(circuit.shape, valuesOf(build.shownParts),
+                                                          tolerances, circuit.fc, circuit.model);
+    build.sensitivityRows =
+        sensitivityTableRows(sensitivities, build.shownParts, designators.parts, decimalSeparator);
+    build.qualityMover = qualityMoverText(sensitivities, designators.parts, decimalSeparator);
     build.partsListCsv = partsListCsv(
         partsList(build.shownParts, designators, choices.tolerances, build.model.opAmp));
     build.frequencies = study.frequencies;

@@ -271,6 +271,8 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     EXPECT_EQ(table.rowCount(), static_cast<int>(path.study().circuit->values.size() +
                                                  2 * path.study().circuit->shape.stages.size()));
     EXPECT_TRUE(build->netlistReady());
+    EXPECT_EQ(build->findChild<QTableWidget*>("Sensitivity")->rowCount(),
+              static_cast<int>(path.study().circuit->values.size()));
     // The band of the path's parts runs and is summed up; the tab's charts,
     // which have no design, are left without it.
     if (build->bandRunning()) {

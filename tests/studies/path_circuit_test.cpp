@@ -220,5 +220,88 @@ TEST(PathCircuit, TheBuildCurvesOfZerosAreThePathsOwnAndTheirBand) {
     }
 }
 
+// The sensitivities of a path design's parts. Stages of a tab's own kind
+// have the tab's figures (its closed-form formulas against the path's
+// differences on the circuit); a real pole and a ladder's arms have no fn
+// or Q, and a ladder's parts share the band through the ladder's gain.
+TEST(PathCircuit, EveryPartOfThePathHasItsSensitivities) {
+    const struct {
+        const char* what;
+        Texts texts;
+        TopologyKind tab;
+        int withoutPair;  // parts whose stage has no pole pair
+    } cases[] = {
+        {"Sallen-Key Butterworth, the tab's stages",
+         changed({{&Texts::family, "butterworth"}, {&Texts::order, "4"}}), kindOf<SallenKey>, 0},
+        {"elliptic, notch stages and a real pole",
+         changed({{&Texts::family, "elliptic"}, {&Texts::order, "5"}, {&Texts::gain, "2"}}),
+         kindOf<SallenKey>, -1},
+        {"elliptic ladder",
+         changed({{&Texts::family, "elliptic"},
+                  {&Texts::order, "5"},
+                  {&Texts::passiveCircuit, "ladder-pi"}}),
+         kindOf<Passive>, -2},
+    };
+    BuildChoices choices;
+    choices.series = {Series::E24, Series::E12};
+    const CircuitReading asDesigned{{}, CircuitModel{}, "", false};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DesignPathStudy study = pathStudy(c.texts, c.tab, choices.series);
+        ASSERT_TRUE(study.designed()) << study.failure;
+        const PathCircuit& circuit = *study.circuit;
+        const BuildStudy build = studyPathBuild(study, choices, asDesigned, ".");
+        ASSERT_EQ(build.sensitivityRows.size(), circuit.values.size());
+        double shares = 0;
+        int withoutPair = 0;
+        for (const SensitivityTableRow& row : build.sensitivityRows) {
+            shares += row.cells[5].key;
+            withoutPair += row.cells[4].text == "n/a";
+            EXPECT_EQ(row.cells[3].text == "n/a", row.cells[4].text == "n/a");
+        }
+        EXPECT_NEAR(shares, 1, 1e-12);
+        if (c.withoutPair == -2) {  // every part of a ladder
+            EXPECT_EQ(withoutPair, static_cast<int>(circuit.values.size()));
+            EXPECT_EQ(build.qualityMover, "");
+            continue;
+        }
+        if (c.withoutPair == -1) {  // the real pole's stage alone
+            ASSERT_EQ(circuit.shape.stages.size(), 3u);
+            int realPole = 0;
+            for (std::size_t stage = 0; stage < 3; ++stage) {
+                const StageShape& kind = circuit.shape.stages[stage];
+                const auto stageValues =
+                    std::span(circuit.values)
+                        .subspan(circuit.shape.firstPart(static_cast<int>(stage)),
+                                 kind.parts.size());
+                realPole +=
+                    pairFigures(kind, stageValues) ? 0 : static_cast<int>(kind.parts.size());
+            }
+            EXPECT_GT(realPole, 0);
+            EXPECT_EQ(withoutPair, realPole);
+            EXPECT_FALSE(build.qualityMover.empty());
+            continue;
+        }
+        EXPECT_EQ(withoutPair, 0);
+        const TopologyKind tab = c.tab;
+        for (const StageShape& stage : circuit.shape.stages) {
+            ASSERT_EQ(stage.name, cascadeShape(tab, 1).stages[0].name);
+        }
+        const std::vector<double> values = valuesOf(build.shownParts);
+        const std::vector<double> tolerances =
+            partTolerances(tab, values.size(), choices.tolerances);
+        const Sensitivities own = partSensitivities(tab, values, tolerances, circuit.fc);
+        const Sensitivities path =
+            partSensitivities(circuit.shape, values, tolerances, circuit.fc, circuit.model);
+        ASSERT_EQ(path.parts.size(), own.parts.size());
+        for (std::size_t i = 0; i < own.parts.size(); ++i) {
+            EXPECT_NEAR(path.parts[i].naturalFrequency, own.parts[i].naturalFrequency, 1e-8) << i;
+            EXPECT_NEAR(path.parts[i].quality, own.parts[i].quality, 1e-8) << i;
+            EXPECT_NEAR(path.parts[i].gainAtFc, own.parts[i].gainAtFc, 1e-8) << i;
+            EXPECT_NEAR(path.parts[i].bandShare, own.parts[i].bandShare, 1e-8) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -236,6 +236,13 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&pathBuild) || !save(pathBuild, output, "build_path")) {
         return 1;
     }
+    // Its parts by their sensitivities: the notch stages' fn and Q too.
+    auto* pathViews = pathBuild.findChild<QTabWidget*>("Views");
+    pathViews->setCurrentIndex(1);
+    if (!save(pathBuild, output, "build_path_sensitivity")) {
+        return 1;
+    }
+    pathViews->setCurrentIndex(0);
     pathBuild.hide();
     choose(path, "companions", "tab");
     path.hide();

@@ -217,9 +217,8 @@ void BuildWindow::showWhomTheOthersFollow() {
                               "path: each part at its nearest standard value, in the circuit "
                               "chosen here; its gain as built is drawn in the Design Path "
                               "window, and its tolerance band is summed up below. The best "
-                              "fit, the real op-amp's figures, the compensation, the "
-                              "sensitivities and the drawing are made of the tab's own "
-                              "\"Calc\" only.")
+                              "fit, the real op-amp's figures, the compensation and the "
+                              "drawing are made of the tab's own \"Calc\" only.")
              : QString());
     followed_->setVisible(path);
 }
@@ -356,7 +355,7 @@ void BuildWindow::showPathStudy(const DesignPathStudy& path, const BuildStudy& s
     overlay_->clear();
     fillTable();
     showCompensation();
-    sensitivity_->showRows({});
+    sensitivity_->showRows(study.sensitivityRows);
     schematic_->showMessage(QStringLiteral("The drawing is made of the tab's own \"Calc\"."));
     if (path.designed()) {
         exports_->setDesign(qText(path.fileStem), study.partsListCsv);

@@ -168,13 +168,16 @@ class WindowModel : public WindowTest {
         }
         Q_EMIT field.editingFinished();
     }
-    // What is queued done, and every open Build window's band back.
+    // What is queued done, and every open Build window's band back but a
+    // followed design path's: that one solves its notch stages or its ladder
+    // once a trial, which a sanitizer build takes a minute over, and its
+    // summary is checked as it stands, with the band or before it.
     void settle() const {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         for (const FormTab& tab : kFormTabs) {
             if (const BuildWindow* build = companions().build(tab.topology);
-                build && build->isVisible()) {
+                build && build->isVisible() && !followedPath(feed(), tab.topology)) {
                 EXPECT_TRUE(QTest::qWaitFor([build] { return !build->bandRunning(); }, 20000));
             }
         }

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "tests/e2e/window_e2e.h"
+#include "tests/support/band_wait.h"
 #include "ui/noise_levels/noise_levels_window.h"
 #include "ui/opamp_part/part_group.h"
 
@@ -61,7 +62,7 @@ class CompanionsUndoE2e : public WindowE2e {
   protected:
     // Once Build's tolerance band is back, which its summary counts.
     Shown shown() const {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !build_->bandRunning(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !build_->bandRunning(); }, test::kBandWaitMs));
         Shown s;
         s.buildTable = build_->tableText();
         s.buildStatus = build_->findChild<QLabel*>("Status")->text();

@@ -20,6 +20,7 @@
 
 #include "document/design_file.h"
 #include "tests/e2e/window_e2e.h"
+#include "tests/support/band_wait.h"
 #include "ui/build_window/build_window.h"
 #include "ui/design_path/design_path_window.h"
 #include "ui/noise_levels/noise_levels_window.h"
@@ -277,7 +278,7 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     // which have no design, are left without it.
     if (build->bandRunning()) {
         QSignalSpy shown(build, &BuildWindow::bandShown);
-        ASSERT_TRUE(shown.wait(60000));
+        ASSERT_TRUE(shown.wait(test::kBandWaitMs));
     }
     ASSERT_TRUE(build->band().has_value());
     EXPECT_TRUE(build->findChild<QLabel*>("Summary")->text().contains("worst trial"))

@@ -16,6 +16,7 @@
 
 #include "document/design_file.h"
 #include "studies/circuit/designators.h"
+#include "tests/support/band_wait.h"
 #include "tests/ui/support/fresh_settings.h"
 #include "ui/main_window/command_line.h"
 #include "ui/schematic/schematic_view.h"
@@ -96,7 +97,7 @@ TEST_P(WindowE2e, CtrlBAfterADesignOpensTheBuildWindowWithItsBand) {
                   pages.tabText(pages.indexOf(&named<QWidget>(tab().form.page))));
     if (build->bandRunning()) {
         QSignalSpy shown(build, &BuildWindow::bandShown);
-        ASSERT_TRUE(shown.wait(20000));
+        ASSERT_TRUE(shown.wait(test::kBandWaitMs));
     }
     ASSERT_TRUE(build->band().has_value());
     EXPECT_EQ(build->findChild<QTableWidget*>("Table")->rowCount(),

@@ -29,6 +29,7 @@
 #include <qcustomplot.h>
 
 #include "mathlib/fp_guard.h"
+#include "tests/support/band_wait.h"
 #include "tests/ui/support/test_settings.h"
 #include "ui/build_window/build_window.h"
 #include "ui/design_path/design_path_window.h"
@@ -123,7 +124,7 @@ bool saveSideBySide(QWidget& window, QWidget& companion, const QDir& output, con
 void waitForBand(tessaron::BuildWindow& build) {
     if (build.bandRunning()) {
         QSignalSpy shown(&build, &tessaron::BuildWindow::bandShown);
-        shown.wait(20000);
+        shown.wait(tessaron::test::kBandWaitMs);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "mathlib/x87.h"
+#include "tests/support/band_wait.h"
 #include "tests/ui/support/window_test.h"
 #include "ui/build_window/build_overlay.h"
 #include "ui/build_window/build_window.h"
@@ -72,7 +73,7 @@ class BuildWindowTest : public WindowTest {
     static void waitForBand(BuildWindow& build) {
         QSignalSpy shown(&build, &BuildWindow::bandShown);
         if (build.bandRunning()) {
-            ASSERT_TRUE(shown.wait(10000));
+            ASSERT_TRUE(shown.wait(kBandWaitMs));
         }
         ASSERT_TRUE(build.band().has_value()) << text(build, "BandStatus").toStdString();
     }

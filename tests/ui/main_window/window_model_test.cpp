@@ -42,6 +42,7 @@
 #include "studies/views/bench_study.h"
 #include "studies/views/build_study.h"
 #include "studies/views/path_circuit.h"
+#include "tests/support/band_wait.h"
 #include "tests/ui/support/window_test.h"
 #include "ui/build_window/build_window.h"
 #include "ui/design_path/design_path_window.h"
@@ -178,7 +179,8 @@ class WindowModel : public WindowTest {
         for (const FormTab& tab : kFormTabs) {
             if (const BuildWindow* build = companions().build(tab.topology);
                 build && build->isVisible() && !followedPath(feed(), tab.topology)) {
-                EXPECT_TRUE(QTest::qWaitFor([build] { return !build->bandRunning(); }, 20000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([build] { return !build->bandRunning(); }, kBandWaitMs));
             }
         }
     }

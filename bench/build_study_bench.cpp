@@ -4,13 +4,17 @@
 // Chebyshev design, with the ideal op-amp, a real one (each stage's minimum
 // GBW, exact and standard), the real one compensated for, and the passive
 // sections connected; and beside it the cheap check that enables "Save SPICE
-// Netlist…" against writing the netlist.
+// Netlist…" against writing the netlist; and the tolerance band of a design
+// path's parts at E96 with the window's trials, notch stages or a ladder, as
+// the window runs it in the background.
 #include <benchmark/benchmark.h>
 
 #include "bench/filled_tables.h"
 #include "studies/responses/size_design.h"
 #include "studies/views/build_study.h"
+#include "studies/views/path_circuit.h"
 #include "tests/support/design_at_1khz.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
@@ -67,6 +71,35 @@ void BM_NetlistWritten(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NetlistWritten)->Unit(benchmark::kMicrosecond);
+
+void BM_PathBand(benchmark::State& state, const char* order, const char* circuit,
+                 TopologyKind tab) {
+    const DesignPathTexts texts =
+        testing::changedPath({{&DesignPathTexts::family, "elliptic"},
+                              {&DesignPathTexts::order, order},
+                              {&DesignPathTexts::passiveCircuit, circuit}});
+    const SeriesChoice e96{Series::E96, Series::E96};
+    const DesignPathStudy path =
+        studyDesignPath(texts, tab, 1, testing::tabFields("20000", "10000", "1e-3"), ".", e96);
+    BuildChoices choices;
+    choices.series = e96;
+    const BuildStudy build = studyPathBuild(path, choices, {{}, CircuitModel{}, "", false}, ".");
+    if (!build.curves) {
+        state.SkipWithError(build.status.c_str());
+        return;
+    }
+    state.counters["trials"] = build.curves->bandOptions.trials;
+    state.counters["points"] = static_cast<double>(build.frequencies.size());
+    for (auto _ : state) {
+        const ToleranceBand band =
+            toleranceBand(build.curves->band, build.frequencies, build.curves->bandOptions);
+        benchmark::DoNotOptimize(band.gainLowDb.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_PathBand, NotchStagesOrder12, "12", "sections", kindOf<SallenKey>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PathBand, LadderOrder11, "11", "ladder-pi", kindOf<Passive>)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaron

@@ -24,7 +24,7 @@ struct NormalizedStage {
     // Its zeros lie on the j-omega axis (n1 = 0) and delay nothing.
     explicit NormalizedStage(const ZeroedBiquad& stage)
         : w0(std::sqrt(stage.b0)), inverseQ(stage.b1 / std::sqrt(stage.b0)) {}
-    explicit NormalizedStage(const FirstOrderSection& stage) : w0(stage.a), firstOrder(true) {}
+    explicit NormalizedStage(const FirstOrderSection& stage) : w0(stage.a0), firstOrder(true) {}
 
     double delay(double omega) const {
         const double x = std::fabs(omega) / w0;

@@ -23,7 +23,7 @@ double slowerPoleDecay(const ZeroedBiquad& stage) {
 }
 
 double slowerPoleDecay(const FirstOrderSection& stage) {
-    return stage.a;
+    return stage.a0;
 }
 
 double dcGain(const ZeroedBiquad& stage) {
@@ -31,7 +31,7 @@ double dcGain(const ZeroedBiquad& stage) {
 }
 
 double dcGain(const FirstOrderSection& stage) {
-    return stage.k / stage.a;
+    return stage.k / stage.a0;
 }
 
 std::vector<StepSection> sectionsOf(std::span<const Biquad> cascade) {
@@ -102,10 +102,10 @@ class CascadeStates {
     Eigen::RowVectorXd add(const FirstOrderSection& s, const Eigen::RowVectorXd& input,
                            Eigen::Index& next) {
         const Eigen::Index y = next++;
-        augmented_(y, y) = -s.a;
-        augmented_.row(y) += s.a * input;
+        augmented_(y, y) = -s.a0;
+        augmented_.row(y) += s.a0 * input;
         Eigen::RowVectorXd output = Eigen::RowVectorXd::Zero(input.size());
-        output(y) = s.k / s.a;
+        output(y) = s.k / s.a0;
         return output;
     }
 

@@ -8,14 +8,9 @@
 
 #include "analysis/plot_series.h"
 #include "engine/biquad.h"
+#include "engine/odd_order_sections.h"
 
 namespace tessaron {
-
-// A first-order low-pass section k / (s + a), a > 0: a real pole alone.
-struct FirstOrderSection {
-    double k;
-    double a;
-};
 
 // One section of a cascade whose step is wanted: second order, with its zero
 // pair where it has one (a Biquad is a ZeroedBiquad with n2 = n1 = 0), or

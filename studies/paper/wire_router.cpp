@@ -122,6 +122,32 @@ std::vector<std::vector<Point>> runsBetween(Point p, Point q) {
     return {{p, {q.x, p.y}, q}, {p, {p.x, q.y}, q}};
 }
 
+// Runs of three legs from `p` to `q` round whatever lies between them: out
+// to a channel, along it and back in, for each channel across the way.
+std::vector<std::vector<Point>> detoursBetween(Point p, Point q, const std::vector<double>& rows,
+                                               const std::vector<double>& columns) {
+    std::vector<std::vector<Point>> runs;
+    for (const double y : rows) {
+        runs.push_back({p, {p.x, y}, {q.x, y}, q});
+    }
+    for (const double x : columns) {
+        runs.push_back({p, {x, p.y}, {x, q.y}, q});
+    }
+    return runs;
+}
+
+// Whole grid lines a step clear of every obstacle's edges: where a detour
+// may run.
+void channelsOf(std::span<const Box> obstacles, std::vector<double>& rows,
+                std::vector<double>& columns) {
+    for (const Box& box : obstacles) {
+        rows.push_back(std::floor(box.top) - 1);
+        rows.push_back(std::ceil(box.bottom) + 1);
+        columns.push_back(std::floor(box.left) - 1);
+        columns.push_back(std::ceil(box.right) + 1);
+    }
+}
+
 // The points of the tree a new run may end on.
 std::vector<Point> targetsFor(Point p, const std::vector<Point>& points,
                               const std::vector<Segment>& runs) {
@@ -170,6 +196,9 @@ std::vector<Point> junctionsOf(const std::vector<Segment>& runs, const std::vect
 RoutedNets routeNets(std::span<const Net> nets, std::span<const Box> obstacles) {
     RoutedNets routed;
     std::vector<Segment> allRuns;
+    std::vector<double> rows;
+    std::vector<double> columns;
+    channelsOf(obstacles, rows, columns);
     for (std::size_t n = 0; n < nets.size(); ++n) {
         Router router{obstacles, {}, allRuns};
         for (std::size_t m = 0; m < nets.size(); ++m) {
@@ -185,6 +214,7 @@ RoutedNets routeNets(std::span<const Net> nets, std::span<const Box> obstacles) 
         joined[0] = true;
         for (std::size_t step = 1; step < pins.size(); ++step) {
             std::optional<Connection> best;
+            std::optional<Connection> detour;
             std::optional<Connection> forced;
             for (std::size_t i = 0; i < pins.size(); ++i) {
                 if (joined[i]) {
@@ -201,6 +231,25 @@ RoutedNets routeNets(std::span<const Net> nets, std::span<const Box> obstacles) 
                         }
                     }
                 }
+            }
+            // Only where no run of one or two legs is clean, one goes round.
+            if (!best) {
+                for (std::size_t i = 0; i < pins.size(); ++i) {
+                    if (joined[i]) {
+                        continue;
+                    }
+                    for (const Point& target : targetsFor(pins[i], treePoints, treeRuns)) {
+                        for (auto& path : detoursBetween(pins[i], target, rows, columns)) {
+                            const auto c = router.cost(legsOf(path));
+                            if (c && (!detour || *c < detour->cost)) {
+                                detour = Connection{i, path, *c};
+                            }
+                        }
+                    }
+                }
+            }
+            if (!best) {
+                best = detour;
             }
             if (!best) {
                 ++routed.forced;

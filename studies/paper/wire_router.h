@@ -28,8 +28,10 @@ struct RoutedNets {
 // corners, or the foot of a perpendicular on one of its runs). A run may not
 // enter an obstacle (its edges are allowed: a lead leaves its symbol there),
 // touch a pin of another net or lie along a run of another net; it may cross
-// one, at a cost. Junctions are the points where three or more pins and runs
-// meet.
+// one, at a cost. Only where no such run is clean for any pin does a run of
+// three legs go round what is in its way, out to a grid line a step clear of
+// an obstacle and back. Junctions are the points where three or more pins
+// and runs meet.
 RoutedNets routeNets(std::span<const Net> nets, std::span<const Box> obstacles);
 
 }  // namespace tessaron

@@ -43,7 +43,8 @@ void BM_SchematicFit(benchmark::State& state) {
     const std::vector<ShownPart> parts = order8(topology);
     const TextMetrics metrics = textMetrics(drawingFont(QFont()));
     for (auto _ : state) {
-        const FittedScene fitted = fitScene(topology, parts, metrics, size.width(), size.height());
+        const FittedScene fitted =
+            fitScene(cascadeShape(topology, 4), parts, {}, metrics, size.width(), size.height());
         benchmark::DoNotOptimize(fitted.scale);
     }
     state.SetLabel(std::string(nameOf(topology)));
@@ -66,7 +67,7 @@ void BM_SchematicLayoutAndPaint(benchmark::State& state) {
     QImage image(view.viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     for (auto _ : state) {
-        view.showDrawing(topology, parts);
+        view.showDrawing(cascadeShape(topology, 4), parts);
         view.viewport()->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }

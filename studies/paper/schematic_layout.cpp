@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "studies/circuit/designators.h"
+#include "studies/paper/schematic_tables.h"
 #include "studies/paper/stage_drawing.h"
 #include "studies/paper/symbol_shapes.h"
 
@@ -32,12 +33,19 @@ struct PlacedSlot {
 // Every stage's texts and the grid positions of the stages, before the pitch
 // is known.
 struct Plan {
-    StageDrawing stage;
     std::vector<Point> offsets;
     std::vector<Symbol> symbols;
     std::vector<Wire> wires;
     std::vector<Point> junctions;
     std::vector<PlacedSlot> slots;
+};
+
+// A stage to draw: its kind's drawing and the texts of its parts and op-amp.
+struct DrawnStage {
+    StageDrawing drawing;
+    std::vector<std::string> designators;
+    std::vector<std::string> values;
+    std::string opAmp;
 };
 
 Wire moved(const Wire& wire, Point offset, double pitch) {
@@ -109,21 +117,40 @@ std::vector<Label> labelsOf(const PlacedSlot& slot, const SchematicOptions& opti
 // Stage origins on rows: a stage goes on the current row while the scene's
 // bounds over that row, from the input terminal's text to the output
 // terminal's and with the scene's margin of a step each side, stay within
-// `limit` grid steps.
-std::vector<Point> stageOffsets(const StageDrawing& stage, int count, double limit) {
+// `limit` grid steps. A row lies below the one before it by the depth of
+// both rows' stages and kRowGap.
+std::vector<Point> stageOffsets(std::span<const DrawnStage> stages, double limit) {
     const double left = -(kTerminalTextGap + kTerminalSlot) - 1;
-    const double tail = std::max(stage.extent.right,
-                                 stage.width + kTerminalLead + kTerminalTextGap + kTerminalSlot) +
-                        1;
-    const double rowPitch = stage.extent.height() + kRowGap;
     std::vector<Point> offsets;
+    std::vector<int> rows;
     Point at{kFirstStage, 0};
-    for (int k = 0; k < count; ++k) {
+    int row = 0;
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        const StageDrawing& stage = stages[k].drawing;
+        const double tail = std::max(stage.extent.right, stage.width + kTerminalLead +
+                                                             kTerminalTextGap + kTerminalSlot) +
+                            1;
         if (k > 0 && limit > 0 && at.x + tail - left > limit) {
-            at = {kFirstStage, at.y + rowPitch};
+            at.x = kFirstStage;
+            ++row;
         }
         offsets.push_back(at);
+        rows.push_back(row);
         at.x += stage.width;
+    }
+    std::vector<double> tops(static_cast<std::size_t>(row) + 1, 0);
+    std::vector<double> bottoms(tops.size(), 0);
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        const auto r = static_cast<std::size_t>(rows[k]);
+        tops[r] = std::min(tops[r], stages[k].drawing.extent.top);
+        bottoms[r] = std::max(bottoms[r], stages[k].drawing.extent.bottom);
+    }
+    std::vector<double> rowY(tops.size(), 0);
+    for (std::size_t r = 1; r < rowY.size(); ++r) {
+        rowY[r] = rowY[r - 1] + bottoms[r - 1] + kRowGap - tops[r];
+    }
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        offsets[k].y = rowY[static_cast<std::size_t>(rows[k])];
     }
     return offsets;
 }
@@ -142,59 +169,97 @@ void addTerminal(Plan& plan, Point pin, Point stagePort, bool input) {
                                             {"Out"}});
 }
 
-Plan planOf(TopologyKind topology, std::span<const ShownPart> parts,
-            const SchematicOptions& options) {
-    Plan plan{drawStage(topology), {}, {}, {}, {}, {}};
-    const std::size_t n = partSpecs(topology).size();
-    if (parts.empty() || parts.size() % n != 0) {
-        throw std::invalid_argument("A drawing needs whole stages");
+// Every stage of the cascade with its texts; a ladder's terminations as
+// stages of their own around it.
+std::vector<DrawnStage> drawnStages(const CascadeShape& shape, std::span<const ShownPart> parts,
+                                    const Termination& termination) {
+    if (shape.stages.empty() || parts.size() != shape.partCount()) {
+        throw std::invalid_argument("A drawing needs a value for every part");
     }
-    const int count = static_cast<int>(parts.size() / n);
-    const CircuitDesignators designators = designateCircuit(topology, count);
+    const CircuitDesignators designators = designateCircuit(shape);
+    std::vector<DrawnStage> stages;
+    const auto resistor = [](const StageShape& stage, std::string designator, double ohms) {
+        const ShownPart part{nearestStandardValue(ohms, Series::Exact), Series::Exact,
+                             PartKind::Resistor};
+        return DrawnStage{drawStage(stage), {std::move(designator)}, {drawnValue(part)}, {}};
+    };
+    if (termination.hasSource()) {
+        stages.push_back(resistor(sourceResistorShape(), "RS", termination.sourceOhms));
+    }
+    for (std::size_t k = 0; k < shape.stages.size(); ++k) {
+        DrawnStage stage{drawStage(shape.stages[k]), {}, {}, {}};
+        const std::size_t first = shape.firstPart(static_cast<int>(k));
+        for (std::size_t i = 0; i < shape.stages[k].parts.size(); ++i) {
+            stage.designators.push_back(designators.parts[first + i].text);
+            stage.values.push_back(drawnValue(parts[first + i]));
+        }
+        if (k < designators.opAmps.size()) {
+            stage.opAmp = designators.opAmps[k].text;
+        }
+        stages.push_back(std::move(stage));
+    }
+    if (termination.hasLoad()) {
+        stages.push_back(resistor(loadResistorShape(), "RL", termination.loadOhms));
+    }
+    return stages;
+}
+
+Plan planOf(std::span<const DrawnStage> stages, const SchematicOptions& options) {
+    Plan plan;
+    std::vector<std::size_t> firstSymbol;
+    std::vector<std::size_t> firstSlot;
     // Each stage at the input's place first: the pitch its texts need tells
     // how many stages fit on a row.
-    for (int k = 0; k < count; ++k) {
+    for (const DrawnStage& stage : stages) {
         const std::size_t first = plan.symbols.size();
-        for (std::size_t i = 0; i < plan.stage.symbols.size(); ++i) {
-            Symbol symbol = plan.stage.symbols[i];
-            if (i < n) {
-                symbol.designator = designators.parts[static_cast<std::size_t>(k) * n + i].text;
+        const std::size_t parts = stage.designators.size();
+        firstSymbol.push_back(first);
+        firstSlot.push_back(plan.slots.size());
+        for (std::size_t i = 0; i < stage.drawing.symbols.size(); ++i) {
+            Symbol symbol = stage.drawing.symbols[i];
+            if (i < parts) {
+                symbol.designator = stage.designators[i];
             } else if (symbol.kind == SymbolKind::OpAmp) {
-                symbol.designator = designators.opAmps[static_cast<std::size_t>(k)].text;
+                symbol.designator = stage.opAmp;
             }
             plan.symbols.push_back(std::move(symbol));
         }
-        for (const TextSlot& slot : plan.stage.slots) {
-            const std::string value =
-                slot.symbol < n ? drawnValue(parts[static_cast<std::size_t>(k) * n + slot.symbol])
-                                : std::string();
+        for (const TextSlot& slot : stage.drawing.slots) {
+            const std::string value = slot.symbol < parts ? stage.values[slot.symbol] : "";
             plan.slots.push_back(
                 {slot.box, slot.align, textsOf(plan.symbols[first + slot.symbol], value)});
         }
     }
     const double limit = options.maxRowWidth / pitchFor(plan.slots, options);
-    plan.offsets = stageOffsets(plan.stage, count, limit);
-    const std::size_t symbolsPerStage = plan.stage.symbols.size();
-    const std::size_t slotsPerStage = plan.stage.slots.size();
-    for (std::size_t k = 0; k < plan.offsets.size(); ++k) {
+    plan.offsets = stageOffsets(stages, limit);
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        const StageDrawing& stage = stages[k].drawing;
         const Point o = plan.offsets[k];
-        for (std::size_t i = 0; i < symbolsPerStage; ++i) {
-            Symbol& symbol = plan.symbols[k * symbolsPerStage + i];
+        for (std::size_t i = 0; i < stage.symbols.size(); ++i) {
+            Symbol& symbol = plan.symbols[firstSymbol[k] + i];
             symbol = placed(std::move(symbol), o, 1);
         }
-        for (std::size_t i = 0; i < slotsPerStage; ++i) {
-            PlacedSlot& slot = plan.slots[k * slotsPerStage + i];
+        for (std::size_t i = 0; i < stage.slots.size(); ++i) {
+            PlacedSlot& slot = plan.slots[firstSlot[k] + i];
             slot.box = slot.box.moved(o);
         }
-        for (const Wire& wire : plan.stage.wires) {
+        for (const Wire& wire : stage.wires) {
             plan.wires.push_back(moved(wire, o, 1));
         }
-        for (const Point& junction : plan.stage.junctions) {
+        for (const Point& junction : stage.junctions) {
             plan.junctions.push_back(placed(junction, o, 1));
         }
         if (k > 0 && o.y != plan.offsets[k - 1].y) {
-            const Point out{plan.offsets[k - 1].x + plan.stage.width, plan.offsets[k - 1].y};
-            const double gap = out.y + plan.stage.extent.bottom + kRowGap / 2;
+            // Fed down the gap under the row above, whose deepest stage sets it.
+            double bottom = 0;
+            for (std::size_t j = 0; j < k; ++j) {
+                if (plan.offsets[j].y == plan.offsets[k - 1].y) {
+                    bottom = std::max(bottom, stages[j].drawing.extent.bottom);
+                }
+            }
+            const Point out{plan.offsets[k - 1].x + stages[k - 1].drawing.width,
+                            plan.offsets[k - 1].y};
+            const double gap = out.y + bottom + kRowGap / 2;
             plan.wires.push_back({{out,
                                    {out.x + kFeedColumn, out.y},
                                    {out.x + kFeedColumn, gap},
@@ -204,17 +269,18 @@ Plan planOf(TopologyKind topology, std::span<const ShownPart> parts,
         }
     }
     const Point last = plan.offsets.back();
+    const double end = last.x + stages.back().drawing.width;
     addTerminal(plan, {0, 0}, {kFirstStage, 0}, true);
-    addTerminal(plan, {last.x + plan.stage.width + kTerminalLead, last.y},
-                {last.x + plan.stage.width, last.y}, false);
+    addTerminal(plan, {end + kTerminalLead, last.y}, {end, last.y}, false);
     return plan;
 }
 
 }  // namespace
 
-Scene schematicScene(TopologyKind topology, std::span<const ShownPart> parts,
-                     const SchematicOptions& options) {
-    const Plan plan = planOf(topology, parts, options);
+Scene schematicScene(const CascadeShape& shape, std::span<const ShownPart> parts,
+                     const SchematicOptions& options, const Termination& termination) {
+    const std::vector<DrawnStage> stages = drawnStages(shape, parts, termination);
+    const Plan plan = planOf(stages, options);
     Scene scene;
     scene.pitch = pitchFor(plan.slots, options);
     const double p = scene.pitch;
@@ -240,6 +306,37 @@ Scene schematicScene(TopologyKind topology, std::span<const ShownPart> parts,
     }
     scene.bounds = bounds.grown(p);
     return scene;
+}
+
+std::vector<double> drawnStageWidths(const CascadeShape& shape, const Termination& termination) {
+    std::vector<double> widths;
+    const auto add = [&](const StageShape& stage) {
+        const StageLayout* layout = stageLayout(stage);
+        if (layout == nullptr) {
+            throw std::invalid_argument("No drawing for a " + std::string(stage.name) + " stage");
+        }
+        widths.push_back(layout->width);
+    };
+    if (termination.hasSource()) {
+        add(sourceResistorShape());
+    }
+    for (const StageShape& stage : shape.stages) {
+        add(stage);
+    }
+    if (termination.hasLoad()) {
+        add(loadResistorShape());
+    }
+    return widths;
+}
+
+Scene schematicScene(TopologyKind topology, std::span<const ShownPart> parts,
+                     const SchematicOptions& options) {
+    const std::size_t perStage = partSpecs(topology).size();
+    if (parts.empty() || parts.size() % perStage != 0) {
+        throw std::invalid_argument("A drawing needs whole stages");
+    }
+    return schematicScene(cascadeShape(topology, static_cast<int>(parts.size() / perStage)), parts,
+                          options);
 }
 
 }  // namespace tessaron

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/topologies.h"
+#include "engine/part.h"
 #include "studies/paper/schematic_scene.h"
 
 namespace tessaron {
@@ -27,9 +27,10 @@ struct OpAmpPlace {
     Orientation orientation;  // see Orientation: which input is on top
 };
 
-// How a topology draws one stage, once for every order: its parts in the
-// order of partSpecs, its op-amp where it has one, and how far the output
-// lies right of the input (both on the stage's row, y = 0). Nothing here
+// How a stage kind is drawn, once for every place in a cascade: its parts in
+// the order of its shape's parts, its op-amp where it has one, and how far
+// the output lies right of the input (both on the stage's row, y = 0; a
+// shunt arm's output is its input carried along the row). Nothing here
 // joins anything: the wires follow the parts' nodes.
 struct StageLayout {
     std::span<const PartPlace> parts;
@@ -37,6 +38,13 @@ struct StageLayout {
     double width;
 };
 
-const StageLayout& stageLayout(TopologyKind topology);
+// The layout of the stage's kind, known by its name; none for a kind that
+// has no drawing.
+const StageLayout* stageLayout(const StageShape& stage);
+
+// A ladder's terminations as the drawing shows them: the source resistance
+// in series before the first arm, the load across the output.
+StageShape sourceResistorShape();
+StageShape loadResistorShape();
 
 }  // namespace tessaron

@@ -2,6 +2,9 @@
 
 #include "studies/paper/stage_drawing.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "studies/circuit/designators.h"
 #include "studies/paper/schematic_tables.h"
 #include "studies/paper/symbol_shapes.h"
@@ -68,10 +71,6 @@ void addOpAmp(StageDrawing& d, const OpAmpPlace& place) {
                        opAmp + 2});
 }
 
-std::size_t innerNodeCount(TopologyKind topology) {
-    return withTopology(topology, []<Topology T>() { return T::kInnerNodes.size(); });
-}
-
 SymbolKind symbolKind(PartKind kind) {
     switch (kind) {
         case PartKind::Resistor:
@@ -95,9 +94,13 @@ Point pinOf(const Symbol& symbol, std::string_view name) {
 
 }  // namespace
 
-StageDrawing drawStage(TopologyKind topology) {
-    const StageLayout& layout = stageLayout(topology);
-    const std::span<const PartSpec> specs = partSpecs(topology);
+StageDrawing drawStage(const StageShape& stage) {
+    const StageLayout* found = stageLayout(stage);
+    if (found == nullptr || found->parts.size() != stage.parts.size()) {
+        throw std::invalid_argument("No drawing for a " + std::string(stage.name) + " stage");
+    }
+    const StageLayout& layout = *found;
+    const std::span<const PartSpec> specs = stage.parts;
     StageDrawing d;
     d.width = layout.width;
     for (std::size_t i = 0; i < specs.size(); ++i) {
@@ -107,20 +110,24 @@ StageDrawing drawStage(TopologyKind topology) {
         d.slots.push_back(partSlot(layout.parts[i], i));
     }
     // Every node's pins: the stage's ports first, so that a net grows from them.
-    std::vector<std::vector<Point>> nodes(kFirstInnerNode + innerNodeCount(topology));
-    nodes[kStageInput].push_back({0, 0});
-    nodes[kStageOutput].push_back({layout.width, 0});
+    // A shunt arm's output is its input, carried on along the row.
+    std::vector<std::vector<Point>> nodes(kFirstInnerNode + stage.innerNodes.size());
+    const auto node = [&](int n) -> std::vector<Point>& {
+        return nodes[static_cast<std::size_t>(stage.shunt && n == kStageOutput ? kStageInput : n)];
+    };
+    node(kStageInput).push_back({0, 0});
+    node(kStageOutput).push_back({layout.width, 0});
     for (std::size_t i = 0; i < specs.size(); ++i) {
-        nodes[static_cast<std::size_t>(specs[i].from)].push_back(d.symbols[i].pins[0].at);
-        nodes[static_cast<std::size_t>(specs[i].to)].push_back(d.symbols[i].pins[1].at);
+        node(specs[i].from).push_back(d.symbols[i].pins[0].at);
+        node(specs[i].to).push_back(d.symbols[i].pins[1].at);
     }
-    if (const auto pins = opAmpOf(topology); pins && layout.opAmp) {
+    if (const auto& pins = stage.opAmp; pins && layout.opAmp) {
         const std::size_t opAmp = d.symbols.size();
         addOpAmp(d, *layout.opAmp);
         const Symbol& symbol = d.symbols[opAmp];
-        nodes[static_cast<std::size_t>(pins->nonInverting)].push_back(pinOf(symbol, "+"));
-        nodes[static_cast<std::size_t>(pins->inverting)].push_back(pinOf(symbol, "-"));
-        nodes[static_cast<std::size_t>(pins->output)].push_back(pinOf(symbol, "out"));
+        node(pins->nonInverting).push_back(pinOf(symbol, "+"));
+        node(pins->inverting).push_back(pinOf(symbol, "-"));
+        node(pins->output).push_back(pinOf(symbol, "out"));
     }
     for (const Point& pin : nodes[kGround]) {
         d.symbols.push_back(groundSymbol(pin));
@@ -135,11 +142,13 @@ StageDrawing drawStage(TopologyKind topology) {
     // The inner nodes first: they are short and lie between the parts, the
     // ports' nets then go round them.
     std::vector<Net> nets;
-    for (std::size_t node = kFirstInnerNode; node < nodes.size(); ++node) {
-        nets.push_back({nodes[node]});
+    for (std::size_t inner = kFirstInnerNode; inner < nodes.size(); ++inner) {
+        nets.push_back({nodes[inner]});
     }
     nets.push_back({nodes[kStageInput]});
-    nets.push_back({nodes[kStageOutput]});
+    if (!stage.shunt) {
+        nets.push_back({nodes[kStageOutput]});
+    }
     RoutedNets routed = routeNets(nets, obstacles);
     d.wires = std::move(routed.wires);
     d.junctions = std::move(routed.junctions);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/topologies.h"
+#include "engine/part.h"
 #include "studies/paper/schematic_scene.h"
 
 namespace tessaron {
@@ -19,9 +19,10 @@ struct TextSlot {
                          // designator, a supply's name
 };
 
-// One stage of a topology drawn on its grid from its layout table and its
-// circuit, without texts: the same for every stage of the cascade. Its input
-// is at (0, 0), its output at (width, 0).
+// One stage drawn on its grid from its kind's layout table and its circuit,
+// without texts: the same wherever the kind stands in a cascade. Its input
+// is at (0, 0), its output at (width, 0). Throws std::invalid_argument for a
+// kind without a layout.
 struct StageDrawing {
     // The parts in the order of partSpecs, then the op-amp and its supplies,
     // then a ground under every pin on ground.
@@ -34,7 +35,7 @@ struct StageDrawing {
     int forced;  // connections drawn through something: see RoutedNets
 };
 
-StageDrawing drawStage(TopologyKind topology);
+StageDrawing drawStage(const StageShape& stage);
 
 // Its supply's name on paper, for a Supply symbol.
 inline constexpr std::string_view kPositiveSupply = "V+";

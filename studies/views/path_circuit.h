@@ -30,8 +30,8 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
 // design as sized in its own circuit (buffered sections, or a ladder
 // between its terminations), its standard values in the circuit
 // pathBuiltCircuit takes, the band they vary in and the summary before the
-// band is back. The best fit, the real op-amp's figures, the compensation
-// and the drawing take a tab's own stages and are not made of it; `status`
+// band is back. The best fit, the real op-amp's figures and the
+// compensation take a tab's own stages and are not made of it; `status`
 // says why there is nothing, or which part has no standard value.
 BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choices,
                           const CircuitReading& reading, std::string_view decimalSeparator);

@@ -26,6 +26,7 @@
 #include "ui/noise_levels/noise_levels_window.h"
 #include "ui/requirements/requirements_window.h"
 #include "ui/response/response_window.h"
+#include "ui/schematic/schematic_view.h"
 
 namespace tessaron::e2e {
 namespace {
@@ -284,6 +285,16 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     EXPECT_TRUE(build->findChild<QLabel*>("Summary")->text().contains("worst trial"))
         << build->findChild<QLabel*>("Summary")->text().toStdString();
     EXPECT_EQ(tabGain.graphCount(), tabGraphs);
+    // Its drawing is of the path's circuit: every part and op-amp under its
+    // designator, clicked to on the Schematic view.
+    auto& views = *build->findChild<QTabWidget*>("Views");
+    auto& drawing = *build->findChild<SchematicView*>("Schematic");
+    clickTab(views, views.indexOf(&drawing));
+    ASSERT_TRUE(drawing.isVisible());
+    ASSERT_TRUE(drawing.hasDrawing()) << drawing.message().toStdString();
+    const auto named = std::ranges::count_if(drawing.fitted().scene.symbols,
+                                             [](const auto& s) { return !s.designator.empty(); });
+    EXPECT_EQ(named, static_cast<long>(path.study().circuit->values.size()) + opAmps);
 
     // The design file keeps whom the companions follow.
     QTemporaryDir folder;
@@ -310,6 +321,7 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     EXPECT_EQ(response->figures().columnCount(), 0);
     EXPECT_FALSE(build->findChild<QLabel*>("Followed")->isVisible());
     EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_FALSE(drawing.hasDrawing());
     expectBoxes({});
 
     TFormMain again;

@@ -7,7 +7,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/first_order_stages.h"
+#include "engine/low_pass_notch.h"
+#include "engine/multiple_feedback_gain.h"
+#include "engine/sallen_key_gain.h"
+#include "engine/third_order_sallen_key.h"
 #include "studies/circuit/designators.h"
+#include "studies/circuit/ladder_circuit.h"
+#include "studies/paper/schematic_tables.h"
 #include "studies/paper/stage_drawing.h"
 #include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
@@ -31,34 +38,107 @@ std::vector<TopologyKind> allTopologies() {
     return kinds;
 }
 
-// Every topology, order 2, 4 and 8, on one row and wrapped, with the default
-// metrics, a wider and taller font, and one whose height rather than its
-// width sets the pitch (as a 12 px screen font's does), where a part's two
-// lines meet.
+// A ladder with one arm of each kind, in the order the arms may follow.
+LadderCircuit everyArm() {
+    Ladder ladder;
+    ladder.sourceResistance = 50;
+    ladder.loadResistance = 75;
+    ladder.elements = {{LadderArm::SeriesInductor, 1e-3L, 0, 1, 2},
+                       {LadderArm::ShuntCapacitor, 0, 1e-9L, 2, 0},
+                       {LadderArm::SeriesTrap, 2e-3L, 3e-9L, 2, 3},
+                       {LadderArm::ShuntResonator, 4e-3L, 5e-9L, 3, 0}};
+    ladder.outputNode = 3;
+    return ladderCircuit(ladder);
+}
+
+// Every kind of stage a cascade may hold, and a ladder's terminations.
+std::vector<StageShape> allStageShapes() {
+    std::vector<StageShape> shapes;
+    for (TopologyKind topology : allTopologies()) {
+        shapes.push_back(cascadeShape(topology, 1).stages.front());
+    }
+    for (const StageShape& shape :
+         {shapeOf<MultipleFeedbackGain>(), shapeOf<RcSection>(), shapeOf<BufferedRc>(),
+          shapeOf<AmplifiedRc>(), shapeOf<InvertingFirstOrder>(), shapeOf<SallenKeyGain>(),
+          shapeOf<ThirdOrderSallenKey>(), shapeOf<LowPassNotch>(), sourceResistorShape(),
+          loadResistorShape()}) {
+        shapes.push_back(shape);
+    }
+    for (const StageShape& arm : everyArm().shape.stages) {
+        shapes.push_back(arm);
+    }
+    return shapes;
+}
+
+// Parts of one value for every part of the shape.
+std::vector<ShownPart> partsFor(const CascadeShape& shape) {
+    std::vector<ShownPart> parts;
+    for (const StageShape& stage : shape.stages) {
+        for (const PartSpec& spec : stage.parts) {
+            parts.push_back(
+                {nearestStandardValue(1.23456e3, Series::Exact), Series::Exact, spec.kind});
+        }
+    }
+    return parts;
+}
+
+// Cascades of mixed stages as a design path makes them: an active one whose
+// every stage has its op-amp, and passive R-C and R-L-C sections.
+std::vector<CascadeShape> mixedCascades() {
+    return {{"active",
+             {shapeOf<AmplifiedRc>(), shapeOf<SallenKeyGain>(), shapeOf<LowPassNotch>(),
+              shapeOf<ThirdOrderSallenKey>(), shapeOf<BufferedRc>()}},
+            {"inverting", {shapeOf<InvertingFirstOrder>(), shapeOf<MultipleFeedbackGain>()}},
+            {"passive", {shapeOf<RcSection>(), shapeOf<Passive>(), shapeOf<Passive>()}}};
+}
+
+// The scenes of the design path's cascades: mixed stages, and a ladder
+// between its terminations.
+std::vector<std::pair<std::string, Scene>> pathScenes(const SchematicOptions& options) {
+    std::vector<std::pair<std::string, Scene>> scenes;
+    for (const CascadeShape& cascade : mixedCascades()) {
+        scenes.emplace_back(cascade.name, schematicScene(cascade, partsFor(cascade), options));
+    }
+    const LadderCircuit ladder = everyArm();
+    scenes.emplace_back("ladder", schematicScene(ladder.shape, partsFor(ladder.shape), options,
+                                                 ladder.termination));
+    return scenes;
+}
+
+void expectNoTextOverlaps(const Scene& scene) {
+    for (std::size_t i = 0; i < scene.labels.size(); ++i) {
+        const Label& label = scene.labels[i];
+        for (const Symbol& symbol : scene.symbols) {
+            EXPECT_FALSE(label.box.overlaps(symbol.box))
+                << label.text << " on a symbol " << symbol.designator;
+        }
+        for (std::size_t j = i + 1; j < scene.labels.size(); ++j) {
+            EXPECT_FALSE(label.box.overlaps(scene.labels[j].box))
+                << label.text << " on " << scene.labels[j].text;
+        }
+    }
+}
+
+// Every topology, order 2, 4 and 8, and the design path's cascades, on one
+// row and wrapped, with the default metrics, a wider and taller font, and
+// one whose height rather than its width sets the pitch (as a 12 px screen
+// font's does), where a part's two lines meet.
 TEST(SchematicLayout, NoTextOverlapsASymbolOrAnotherText) {
     const TextMetrics fonts[] = {fixedAdvanceMetrics(), fixedAdvanceMetrics(11, 19),
                                  fixedAdvanceMetrics(6, 15)};
-    for (TopologyKind topology : allTopologies()) {
-        for (int order : {2, 4, 8}) {
-            const DesignParts design = chebyshev(topology, order);
-            for (const TextMetrics& font : fonts) {
-                for (double rowWidth : {0.0, 900.0}) {
+    for (const TextMetrics& font : fonts) {
+        for (double rowWidth : {0.0, 900.0}) {
+            for (TopologyKind topology : allTopologies()) {
+                for (int order : {2, 4, 8}) {
                     SCOPED_TRACE(::testing::Message()
                                  << nameOf(topology) << " order " << order << " row " << rowWidth);
-                    const Scene scene =
-                        schematicScene(topology, exactParts(design), {font, 10, rowWidth});
-                    for (std::size_t i = 0; i < scene.labels.size(); ++i) {
-                        const Label& label = scene.labels[i];
-                        for (const Symbol& symbol : scene.symbols) {
-                            EXPECT_FALSE(label.box.overlaps(symbol.box))
-                                << label.text << " on a symbol " << symbol.designator;
-                        }
-                        for (std::size_t j = i + 1; j < scene.labels.size(); ++j) {
-                            EXPECT_FALSE(label.box.overlaps(scene.labels[j].box))
-                                << label.text << " on " << scene.labels[j].text;
-                        }
-                    }
+                    expectNoTextOverlaps(schematicScene(
+                        topology, exactParts(chebyshev(topology, order)), {font, 10, rowWidth}));
                 }
+            }
+            for (const auto& [name, scene] : pathScenes({font, 10, rowWidth})) {
+                SCOPED_TRACE(::testing::Message() << name << " row " << rowWidth);
+                expectNoTextOverlaps(scene);
             }
         }
     }
@@ -79,16 +159,22 @@ TEST(SchematicLayout, WiresGoRoundTheSymbols) {
                           : at > box.left + e && at < box.right - e &&
                                 std::max(low, box.top) < std::min(high, box.bottom) - e;
     };
+    for (const StageShape& shape : allStageShapes()) {
+        EXPECT_EQ(drawStage(shape).forced, 0) << shape.name;
+    }
+    const SchematicOptions options{fixedAdvanceMetrics(), 10, 900};
+    std::vector<std::pair<std::string, Scene>> scenes = pathScenes(options);
     for (TopologyKind topology : allTopologies()) {
-        EXPECT_EQ(drawStage(topology).forced, 0) << nameOf(topology);
-        const Scene scene = schematicScene(topology, exactParts(chebyshev(topology, 8)),
-                                           {fixedAdvanceMetrics(), 10, 900});
+        scenes.emplace_back(nameOf(topology),
+                            schematicScene(topology, exactParts(chebyshev(topology, 8)), options));
+    }
+    for (const auto& [name, scene] : scenes) {
         for (const Wire& wire : scene.wires) {
             for (std::size_t i = 1; i < wire.points.size(); ++i) {
                 for (const Symbol& symbol : scene.symbols) {
                     EXPECT_TRUE(symbol.kind == SymbolKind::Terminal ||
                                 !enters(wire.points[i - 1], wire.points[i], symbol.box))
-                        << nameOf(topology) << " wire through " << symbol.designator;
+                        << name << " wire through " << symbol.designator;
                 }
             }
         }
@@ -98,17 +184,19 @@ TEST(SchematicLayout, WiresGoRoundTheSymbols) {
 // The pins of each node are joined to one another and to no other node: the
 // wires as drawn, points within 1e-9 of a run counting as on it.
 TEST(SchematicLayout, WiresJoinExactlyTheNodesPins) {
-    for (TopologyKind topology : allTopologies()) {
-        SCOPED_TRACE(nameOf(topology));
-        const StageDrawing stage = drawStage(topology);
-        const auto specs = partSpecs(topology);
+    for (const StageShape& shape : allStageShapes()) {
+        SCOPED_TRACE(shape.name);
+        const StageDrawing stage = drawStage(shape);
+        const auto specs = shape.parts;
+        // A shunt arm carries its input on to its output.
+        const auto node = [&](int n) { return shape.shunt && n == kStageOutput ? kStageInput : n; };
         std::vector<std::pair<Point, int>> pins = {{{0, 0}, kStageInput},
-                                                   {{stage.width, 0}, kStageOutput}};
+                                                   {{stage.width, 0}, node(kStageOutput)}};
         for (std::size_t i = 0; i < specs.size(); ++i) {
-            pins.push_back({stage.symbols[i].pins[0].at, specs[i].from});
-            pins.push_back({stage.symbols[i].pins[1].at, specs[i].to});
+            pins.push_back({stage.symbols[i].pins[0].at, node(specs[i].from)});
+            pins.push_back({stage.symbols[i].pins[1].at, node(specs[i].to)});
         }
-        if (const auto opAmp = opAmpOf(topology)) {
+        if (const auto& opAmp = shape.opAmp) {
             const Symbol& symbol = stage.symbols[specs.size()];
             ASSERT_EQ(symbol.kind, SymbolKind::OpAmp);
             pins.push_back({symbol.pins[0].at, opAmp->nonInverting});
@@ -160,37 +248,85 @@ TEST(SchematicLayout, WiresJoinExactlyTheNodesPins) {
     }
 }
 
-// Rows wrap within the width asked for, and every designator is drawn once.
+// Rows wrap within the width asked for, and every designator is drawn once:
+// a tab's cascade, the design path's mixed one, and a ladder with its
+// terminations.
 TEST(SchematicLayout, RowsWrapAndEveryDesignatorIsDrawn) {
     const DesignParts design = chebyshev(kindOf<SallenKey>, 8);
-    const Scene wide = schematicScene(design.topology, exactParts(design));
-    const Scene wrapped = schematicScene(design.topology, exactParts(design),
-                                         {fixedAdvanceMetrics(), 10, wide.bounds.width() / 2});
-    EXPECT_LE(wrapped.bounds.width(), wide.bounds.width() / 2);
-    EXPECT_GT(wrapped.bounds.height(), 1.9 * wide.bounds.height());
-    const CircuitDesignators designators = designateCircuit(design.topology, 4);
-    std::vector<std::string> expected;
-    for (const auto* list : {&designators.parts, &designators.opAmps}) {
-        for (const Designator& d : *list) {
-            expected.push_back(d.text);
+    const LadderCircuit ladder = everyArm();
+    struct Case {
+        CascadeShape shape;
+        std::vector<ShownPart> parts;
+        Termination termination;
+        std::vector<std::string> terminations;
+    };
+    const Case cases[] = {
+        {designShape(design.topology, design.values), exactParts(design), {}, {}},
+        {mixedCascades().front(), partsFor(mixedCascades().front()), {}, {}},
+        {ladder.shape, partsFor(ladder.shape), ladder.termination, {"RS", "RL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape.name);
+        const Scene wide = schematicScene(c.shape, c.parts, {}, c.termination);
+        const Scene wrapped = schematicScene(
+            c.shape, c.parts, {fixedAdvanceMetrics(), 10, wide.bounds.width() / 2}, c.termination);
+        EXPECT_LE(wrapped.bounds.width(), wide.bounds.width() / 2);
+        EXPECT_GT(wrapped.bounds.height(), 1.9 * wide.bounds.height());
+        const CircuitDesignators designators = designateCircuit(c.shape);
+        std::vector<std::string> expected = c.terminations;
+        for (const auto* list : {&designators.parts, &designators.opAmps}) {
+            for (const Designator& d : *list) {
+                expected.push_back(d.text);
+            }
         }
-    }
-    std::vector<std::string> drawn, labelled;
-    for (const Symbol& symbol : wrapped.symbols) {
-        if (!symbol.designator.empty()) {
-            drawn.push_back(symbol.designator);
+        std::vector<std::string> drawn, labelled;
+        for (const Symbol& symbol : wrapped.symbols) {
+            if (!symbol.designator.empty()) {
+                drawn.push_back(symbol.designator);
+            }
         }
-    }
-    for (const Label& label : wrapped.labels) {
-        if (std::find(expected.begin(), expected.end(), label.text) != expected.end()) {
-            labelled.push_back(label.text);
+        for (const Label& label : wrapped.labels) {
+            if (std::find(expected.begin(), expected.end(), label.text) != expected.end()) {
+                labelled.push_back(label.text);
+            }
         }
+        std::sort(expected.begin(), expected.end());
+        std::sort(drawn.begin(), drawn.end());
+        std::sort(labelled.begin(), labelled.end());
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(labelled, expected);
     }
-    std::sort(expected.begin(), expected.end());
-    std::sort(drawn.begin(), drawn.end());
-    std::sort(labelled.begin(), labelled.end());
-    EXPECT_EQ(drawn, expected);
-    EXPECT_EQ(labelled, expected);
+}
+
+// A ladder's terminations carry their resistances; a cascade without them
+// draws neither.
+TEST(SchematicLayout, TerminationsAreDrawnWithTheirResistances) {
+    const LadderCircuit ladder = everyArm();
+    const auto texts = [](const Scene& scene) {
+        std::vector<std::string> all;
+        for (const Label& label : scene.labels) {
+            all.push_back(label.text);
+        }
+        return all;
+    };
+    const auto terminated =
+        texts(schematicScene(ladder.shape, partsFor(ladder.shape), {}, ladder.termination));
+    for (const char* text : {"RS", "50 Ω", "RL", "75 Ω"}) {
+        EXPECT_NE(std::find(terminated.begin(), terminated.end(), text), terminated.end()) << text;
+    }
+    const auto bare = texts(schematicScene(ladder.shape, partsFor(ladder.shape)));
+    EXPECT_EQ(std::count(bare.begin(), bare.end(), "RS"), 0);
+    EXPECT_EQ(std::count(bare.begin(), bare.end(), "RL"), 0);
+}
+
+// A kind with no layout, or values that are not one per part, draw nothing.
+TEST(SchematicLayout, RefusesWhatItCannotDraw) {
+    const CascadeShape unknown{"unknown", {StageShape{"no such kind", {}, {}, std::nullopt}}};
+    EXPECT_THROW(schematicScene(unknown, {}), std::invalid_argument);
+    const CascadeShape cascade = mixedCascades().front();
+    std::vector<ShownPart> parts = partsFor(cascade);
+    parts.pop_back();
+    EXPECT_THROW(schematicScene(cascade, parts), std::invalid_argument);
 }
 
 // A part without a value keeps the drawing at the pitch of the others.

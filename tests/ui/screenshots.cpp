@@ -243,6 +243,11 @@ int main(int argc, char** argv) {
     if (!save(pathBuild, output, "build_path_sensitivity")) {
         return 1;
     }
+    // Its drawing: the notch stages and the amplified real pole.
+    pathViews->setCurrentIndex(2);
+    if (!save(pathBuild, output, "build_path_schematic")) {
+        return 1;
+    }
     pathViews->setCurrentIndex(0);
     pathBuild.hide();
     choose(path, "companions", "tab");
@@ -260,6 +265,19 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&ladder) || !save(ladder, output, "design_path_ladder")) {
         return 1;
     }
+    // Its Build window following it, on the drawing of the ladder between
+    // its terminations.
+    choose(ladder, "companions", "path");
+    tessaron::BuildWindow& ladderBuild =
+        window.companions().showBuild(tessaron::kindOf<tessaron::Passive>);
+    ladderBuild.findChild<QTabWidget*>("Views")->setCurrentIndex(2);
+    if (!QTest::qWaitForWindowExposed(&ladderBuild) ||
+        !save(ladderBuild, output, "build_ladder_schematic")) {
+        return 1;
+    }
+    ladderBuild.findChild<QTabWidget*>("Views")->setCurrentIndex(0);
+    ladderBuild.hide();
+    choose(ladder, "companions", "tab");
     ladder.hide();
 
     // Its Noise and Levels window after the order-8 design, with a starter

@@ -217,8 +217,8 @@ void BuildWindow::showWhomTheOthersFollow() {
                               "path: each part at its nearest standard value, in the circuit "
                               "chosen here; its gain as built is drawn in the Design Path "
                               "window, and its tolerance band is summed up below. The best "
-                              "fit, the real op-amp's figures, the compensation and the "
-                              "drawing are made of the tab's own \"Calc\" only.")
+                              "fit, the real op-amp's figures and the compensation are made "
+                              "of the tab's own \"Calc\" only.")
              : QString());
     followed_->setVisible(path);
 }
@@ -325,7 +325,8 @@ void BuildWindow::showStudy(const TabDesign& design, const BuildStudy& study) {
     showCompensation();
     sensitivity_->showRows(study.sensitivityRows);
     exports_->setDesign(qText(designFileStem(designSummary(design))), study.partsListCsv);
-    schematic_->showDrawing(design.parts->topology, study.shownParts);
+    schematic_->showDrawing(designShape(design.parts->topology, design.parts->values),
+                            study.shownParts);
     saveNetlist_->setEnabled(!study.netlistProblem);
     status_->setText(qText(study.status));
     if (!study.curves) {
@@ -356,10 +357,12 @@ void BuildWindow::showPathStudy(const DesignPathStudy& path, const BuildStudy& s
     fillTable();
     showCompensation();
     sensitivity_->showRows(study.sensitivityRows);
-    schematic_->showMessage(QStringLiteral("The drawing is made of the tab's own \"Calc\"."));
     if (path.designed()) {
+        schematic_->showDrawing(path.circuit->shape, study.shownParts,
+                                path.circuit->model.termination);
         exports_->setDesign(qText(path.fileStem), study.partsListCsv);
     } else {
+        schematic_->showMessage(qText(study.status));
         exports_->clear();
     }
     saveNetlist_->setEnabled(!study.netlistProblem);

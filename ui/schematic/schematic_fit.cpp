@@ -3,10 +3,10 @@
 #include "ui/schematic/schematic_fit.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "studies/paper/schematic_layout.h"
-#include "studies/paper/schematic_tables.h"
 
 namespace tessaron {
 namespace {
@@ -17,19 +17,29 @@ double scaleIn(const Scene& scene, double width, double height) {
 
 }  // namespace
 
-FittedScene fitScene(TopologyKind topology, std::span<const ShownPart> parts,
-                     const TextMetrics& metrics, double width, double height, FitLimits limits) {
+FittedScene fitScene(const CascadeShape& shape, std::span<const ShownPart> parts,
+                     const Termination& termination, const TextMetrics& metrics, double width,
+                     double height, FitLimits limits) {
     SchematicOptions options{metrics, 10, 0};
-    const Scene oneRow = schematicScene(topology, parts, options);
-    const auto stages = static_cast<int>(parts.size() / partSpecs(topology).size());
-    const double stageWidth = stageLayout(topology).width * oneRow.pitch;
-    // One candidate per number of stages a row holds, most first: a row of
-    // k stages is as wide as the one row less the others, and half a stage
-    // of slack keeps the (k+1)-th off it.
+    const Scene oneRow = schematicScene(shape, parts, options, termination);
+    std::vector<double> widths = drawnStageWidths(shape, termination);
+    const double p = oneRow.pitch;
+    const auto stages = static_cast<int>(widths.size());
+    const double overhead =
+        oneRow.bounds.width() - std::accumulate(widths.begin(), widths.end(), 0.0) * p;
+    const double narrowest = *std::min_element(widths.begin(), widths.end());
+    // One candidate per number of stages a row holds, most first: a row as
+    // wide as the widest k stages side by side, and half the narrowest
+    // stage of slack, keeps at least k on each row.
     std::vector<Scene> candidates{oneRow};
     for (int k = stages - 1; k >= 1; --k) {
-        options.maxRowWidth = oneRow.bounds.width() - (stages - k) * stageWidth + stageWidth / 2;
-        candidates.push_back(schematicScene(topology, parts, options));
+        double widest = 0;
+        for (int first = 0; first + k <= stages; ++first) {
+            widest = std::max(
+                widest, std::accumulate(widths.begin() + first, widths.begin() + first + k, 0.0));
+        }
+        options.maxRowWidth = overhead + (widest + narrowest / 2) * p;
+        candidates.push_back(schematicScene(shape, parts, options, termination));
     }
     const auto best =
         std::max_element(candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) {

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "engine/topologies.h"
 #include "studies/as_built/shown_values.h"
+#include "studies/circuit/cascade_circuit.h"
 #include "studies/paper/schematic_scene.h"
 
 namespace tessaron {
@@ -27,8 +27,8 @@ struct FitLimits {
 // `width` by `height` (in scene units at 1×), the stages of a row side by
 // side. When even the best is too small to read, the rows are wrapped to the
 // view's width at the smallest scale, and the view scrolls down them.
-FittedScene fitScene(TopologyKind topology, std::span<const ShownPart> parts,
-                     const TextMetrics& metrics, double width, double height,
-                     FitLimits limits = {});
+FittedScene fitScene(const CascadeShape& shape, std::span<const ShownPart> parts,
+                     const Termination& termination, const TextMetrics& metrics, double width,
+                     double height, FitLimits limits = {});
 
 }  // namespace tessaron

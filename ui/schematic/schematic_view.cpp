@@ -56,8 +56,9 @@ SchematicView::SchematicView(QWidget* parent) : QScrollArea(parent), canvas_(new
     font_ = drawingFont(font());
 }
 
-void SchematicView::showDrawing(TopologyKind topology, std::vector<ShownPart> parts) {
-    drawing_ = Drawing{topology, std::move(parts)};
+void SchematicView::showDrawing(CascadeShape shape, std::vector<ShownPart> parts,
+                                const Termination& termination) {
+    drawing_ = Drawing{std::move(shape), std::move(parts), termination};
     message_.clear();
     refit();
 }
@@ -116,8 +117,8 @@ void SchematicView::fit() const {
         const TextMetrics metrics = textMetrics(font_);
         const FitLimits limits{std::min(1.0, kSmallestText / font_.pixelSize()), 2.5};
         const auto fitTo = [&](QSize size) {
-            return fitScene(drawing_->topology, drawing_->parts, metrics, size.width(),
-                            size.height(), limits);
+            return fitScene(drawing_->shape, drawing_->parts, drawing_->termination, metrics,
+                            size.width(), size.height(), limits);
         };
         // A drawing scaled to the view's very width must not scroll by a pixel
         // of rounding.

@@ -25,8 +25,10 @@ class SchematicView : public QScrollArea {
   public:
     explicit SchematicView(QWidget* parent = nullptr);
 
-    // The drawing of `parts` (one per value of the design, as shown).
-    void showDrawing(TopologyKind topology, std::vector<ShownPart> parts);
+    // The drawing of `parts` (one per value of the cascade, as shown), with
+    // a ladder's terminations.
+    void showDrawing(CascadeShape shape, std::vector<ShownPart> parts,
+                     const Termination& termination = {});
     // No drawing, and why.
     void showMessage(const QString& text);
 
@@ -44,8 +46,9 @@ class SchematicView : public QScrollArea {
   private:
     class Canvas;
     struct Drawing {
-        TopologyKind topology;
+        CascadeShape shape;
         std::vector<ShownPart> parts;
+        Termination termination;
     };
     // Now where it is shown, else when it is.
     void refit();

@@ -16,7 +16,7 @@ struct ShownView {
         view.resize(size);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.showDrawing(topology, order8(topology));
+        view.showDrawing(cascadeShape(topology, 4), order8(topology));
     }
     bool scrolls(const QScrollBar* bar) const { return bar->maximum() > 0; }
     SchematicView view;

@@ -16,29 +16,29 @@ std::optional<double> deviationPercent(const std::optional<BiquadFigures>& stand
     return ((*standard).*figure - (*exact).*figure) / (*exact).*figure * 100;
 }
 
-}  // namespace
-
-std::vector<OpAmpStageRow> opAmpStageRows(const DesignParts& design, const StandardBuild& build,
-                                          const OpAmpModel& opAmp) {
+// One row per stage with an op-amp, from the exact values and the chosen
+// ones of each stage's shape.
+std::vector<OpAmpStageRow> rowsOf(const CascadeShape& shape, std::span<const double> exactValues,
+                                  const StandardBuild& build, const OpAmpModel& opAmp) {
     std::vector<OpAmpStageRow> rows;
-    if (!hasOpAmp(design.topology) || opAmp.ideal() || modelProblem(opAmp)) {
+    if (opAmp.ideal() || modelProblem(opAmp)) {
         return rows;
     }
-    const std::size_t n = partSpecs(design.topology).size();
-    for (int s = 0; s < design.stageCount(); ++s) {
-        const std::span<const double> exact = design.stageValues(s);
-        OpAmpStageRow row{s,
-                          stageFigures(design.topology, exact, opAmp),
-                          std::nullopt,
-                          std::nullopt,
-                          std::nullopt,
-                          minimumGbw(design.topology, exact, opAmp),
-                          std::nullopt};
-        const auto i = static_cast<std::size_t>(s);
-        if (i < build.stages.size() && build.stages[i].standard) {
-            const auto chosen = std::span<const double>(build.chosenValues).subspan(i * n, n);
-            row.standard = stageFigures(design.topology, chosen, opAmp);
-            row.standardMinimum = minimumGbw(design.topology, chosen, opAmp);
+    for (std::size_t s = 0; s < shape.stages.size(); ++s) {
+        const StageShape& stage = shape.stages[s];
+        if (!stage.opAmp) {
+            continue;
+        }
+        const std::size_t first = shape.firstPart(static_cast<int>(s));
+        const std::span<const double> exact = exactValues.subspan(first, stage.parts.size());
+        OpAmpStageRow row{
+            static_cast<int>(s), pairFigures(stage, exact, opAmp), std::nullopt, std::nullopt,
+            std::nullopt,        minimumGbw(stage, exact, opAmp),  std::nullopt};
+        if (s < build.stages.size() && build.stages[s].standard) {
+            const auto chosen =
+                std::span<const double>(build.chosenValues).subspan(first, stage.parts.size());
+            row.standard = pairFigures(stage, chosen, opAmp);
+            row.standardMinimum = minimumGbw(stage, chosen, opAmp);
         }
         row.frequencyDeviationPercent =
             deviationPercent(row.standard, row.exact, &BiquadFigures::naturalFrequency);
@@ -47,6 +47,22 @@ std::vector<OpAmpStageRow> opAmpStageRows(const DesignParts& design, const Stand
         rows.push_back(row);
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<OpAmpStageRow> opAmpStageRows(const DesignParts& design, const StandardBuild& build,
+                                          const OpAmpModel& opAmp) {
+    return rowsOf(designShape(design.topology, design.values), design.values, build, opAmp);
+}
+
+std::vector<OpAmpStageRow> opAmpStageRows(const CascadeShape& shape,
+                                          std::span<const double> exactValues,
+                                          const StandardBuild& build, const OpAmpModel& opAmp) {
+    if (exactValues.size() != shape.partCount()) {
+        return {};
+    }
+    return rowsOf(shape, exactValues, build, opAmp);
 }
 
 }  // namespace tessaron

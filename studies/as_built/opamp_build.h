@@ -3,10 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/design_parts.h"
 #include "studies/as_built/standard_build.h"
+#include "studies/circuit/cascade_circuit.h"
 #include "studies/circuit/minimum_gbw.h"
 #include "studies/circuit/opamp_model.h"
 #include "studies/responses/biquad_figures.h"
@@ -30,5 +32,13 @@ struct OpAmpStageRow {
 // unusable model.
 std::vector<OpAmpStageRow> opAmpStageRows(const DesignParts& design, const StandardBuild& build,
                                           const OpAmpModel& opAmp);
+
+// The same for a cascade of any stages (a design path's), one row per stage
+// that has an op-amp: its pole pair's fn and Q as pairFigures finds them
+// with `opAmp`, none for a real pole alone; none at all where the values
+// are not one per part.
+std::vector<OpAmpStageRow> opAmpStageRows(const CascadeShape& shape,
+                                          std::span<const double> exactValues,
+                                          const StandardBuild& build, const OpAmpModel& opAmp);
 
 }  // namespace tessaron

@@ -435,23 +435,7 @@ std::vector<std::complex<double>> stagePoles(TopologyKind topology,
 std::optional<BiquadFigures> stageFigures(TopologyKind topology,
                                           std::span<const double> stageValues,
                                           const OpAmpModel& opAmp) {
-    fp::Guard guard;
-    if (stageValues.size() != partSpecs(topology).size() || !usableValues(stageValues)) {
-        return std::nullopt;
-    }
-    const Biquad ideal = stageBiquad(topology, stageValues);
-    if (opAmp.ideal()) {
-        return usableFigures(figuresOf(ideal));
-    }
-    const std::vector<DoubleComplex> poles = stagePoles(topology, stageValues, opAmp);
-    const auto pair = nearestPair(poles, ideal);
-    if (!pair) {
-        return std::nullopt;
-    }
-    const double product = (pair->first * pair->second).real();
-    const double sum = (pair->first + pair->second).real();
-    const double w0 = std::sqrt(product);
-    return usableFigures({w0 / kRadiansPerTurn, w0 / -sum});
+    return pairFigures(cascadeShape(topology, 1).stages.front(), stageValues, opAmp);
 }
 
 std::optional<BiquadFigures> pairFigures(const StageShape& stage,
@@ -484,6 +468,34 @@ std::optional<BiquadFigures> pairFigures(const StageShape& stage,
     }
     const double w0 = std::abs(*pair);
     return usableFigures({w0 / kRadiansPerTurn, w0 / (-2 * pair->real())});
+}
+
+std::optional<BiquadFigures> pairFigures(const StageShape& stage,
+                                         std::span<const double> stageValues,
+                                         const OpAmpModel& opAmp) {
+    fp::Guard guard;
+    const std::optional<BiquadFigures> ideal = pairFigures(stage, stageValues);
+    if (opAmp.ideal() || !ideal) {
+        return ideal;
+    }
+    if (!stage.opAmp || modelProblem(opAmp)) {
+        return std::nullopt;
+    }
+    // The pair the op-amp has moved least far from the ideal one.
+    const double w0 = ideal->naturalFrequency * kRadiansPerTurn;
+    const Biquad idealPair = stage.biquad != nullptr
+                                 ? stage.biquad(stageValues)
+                                 : Biquad{w0 * w0, w0 / ideal->quality, w0 * w0};
+    const std::vector<DoubleComplex> poles =
+        solve(CascadeShape{stage.name, {stage}}, stageValues, 0, 1, {}, opAmp).poles;
+    const auto pair = nearestPair(poles, idealPair);
+    if (!pair) {
+        return std::nullopt;
+    }
+    const double product = (pair->first * pair->second).real();
+    const double sum = (pair->first + pair->second).real();
+    const double w = std::sqrt(product);
+    return usableFigures({w / kRadiansPerTurn, w / -sum});
 }
 
 }  // namespace tessaron

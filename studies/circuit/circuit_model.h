@@ -124,4 +124,12 @@ std::optional<BiquadFigures> stageFigures(TopologyKind topology,
 std::optional<BiquadFigures> pairFigures(const StageShape& stage,
                                          std::span<const double> stageValues);
 
+// The same pair with `opAmp` on the stage: of the poles its circuit has with
+// that op-amp, the pair nearest the ideal one, as stageFigures finds it for a
+// tab's stage. None where the ideal stage has no pair, or it has no op-amp
+// while `opAmp` is a real one.
+std::optional<BiquadFigures> pairFigures(const StageShape& stage,
+                                         std::span<const double> stageValues,
+                                         const OpAmpModel& opAmp);
+
 }  // namespace tessaron

@@ -73,16 +73,16 @@ struct Deviation {
 
 class StageCheck {
   public:
-    StageCheck(TopologyKind topology, std::span<const double> values, const OpAmpModel& opAmp,
+    StageCheck(const StageShape& stage, std::span<const double> values, const OpAmpModel& opAmp,
                const BiquadFigures& ideal)
-        : topology_(topology), values_(values), opAmp_(opAmp), ideal_(ideal) {
+        : stage_(stage), values_(values), opAmp_(opAmp), ideal_(ideal) {
         opAmp_.kind = OpAmpKind::Real;
     }
 
     // Empty where the stage cannot be solved at that GBW.
     std::optional<Deviation> deviation(double gbwHz) {
         opAmp_.gbwHz = gbwHz;
-        const auto figures = stageFigures(topology_, values_, opAmp_);
+        const auto figures = pairFigures(stage_, values_, opAmp_);
         if (!figures) {
             return std::nullopt;
         }
@@ -96,40 +96,44 @@ class StageCheck {
     }
 
   private:
-    TopologyKind topology_;
+    const StageShape& stage_;
     std::span<const double> values_;
     OpAmpModel opAmp_;
     BiquadFigures ideal_;
 };
 
 // Why the highest GBW misses: would it do with the highest DC gain?
-GbwShortfall shortfall(TopologyKind topology, std::span<const double> values, OpAmpModel opAmp,
+GbwShortfall shortfall(const StageShape& stage, std::span<const double> values, OpAmpModel opAmp,
                        const BiquadFigures& ideal) {
     opAmp.dcGainDb = kHighestDcGainDb;
-    return StageCheck(topology, values, opAmp, ideal).within(kHighestGbwHz)
-               ? GbwShortfall::DcGain
-               : GbwShortfall::Bandwidth;
+    return StageCheck(stage, values, opAmp, ideal).within(kHighestGbwHz) ? GbwShortfall::DcGain
+                                                                         : GbwShortfall::Bandwidth;
 }
 
 }  // namespace
 
 std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const double> stageValues,
                                      const OpAmpModel& opAmp) {
+    return minimumGbw(cascadeShape(topology, 1).stages.front(), stageValues, opAmp);
+}
+
+std::optional<MinimumGbw> minimumGbw(const StageShape& stage, std::span<const double> stageValues,
+                                     const OpAmpModel& opAmp) {
     fp::Guard guard;
     OpAmpModel model = opAmp;
     model.kind = OpAmpKind::Real;
     model.gbwHz = kHighestGbwHz;
-    if (!hasOpAmp(topology) || modelProblem(model)) {
+    if (!stage.opAmp || modelProblem(model)) {
         return std::nullopt;
     }
-    const auto ideal = stageFigures(topology, stageValues, OpAmpModel{});
+    const auto ideal = pairFigures(stage, stageValues);
     if (!ideal) {
         return std::nullopt;
     }
-    StageCheck check(topology, stageValues, model, *ideal);
+    StageCheck check(stage, stageValues, model, *ideal);
     const std::optional<Deviation> highest = check.deviation(kHighestGbwHz);
     if (!highest || !highest->within()) {
-        return MinimumGbw{std::nullopt, shortfall(topology, stageValues, model, *ideal)};
+        return MinimumGbw{std::nullopt, shortfall(stage, stageValues, model, *ideal)};
     }
     // The figures can leave the tolerance and come back as the GBW falls (with
     // a modest A0 the GBW's own shift of Q cancels the finite gain's in a

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/part.h"
 #include "engine/topologies.h"
 #include "studies/circuit/opamp_model.h"
 #include "studies/values/standard_value.h"
@@ -40,6 +41,11 @@ struct MinimumGbw {
 // and the step above, each checked on the model. Empty where the stage has no op-amp, a part or the
 // model cannot be used, or the ideal stage has no fn and Q.
 std::optional<MinimumGbw> minimumGbw(TopologyKind topology, std::span<const double> stageValues,
+                                     const OpAmpModel& opAmp);
+
+// The same for a stage of any kind, by its fn and Q as pairFigures finds
+// them: empty for one without a pole pair (a real pole alone).
+std::optional<MinimumGbw> minimumGbw(const StageShape& stage, std::span<const double> stageValues,
                                      const OpAmpModel& opAmp);
 
 // Every stage's, from all stages' values one after another.

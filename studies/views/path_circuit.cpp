@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "studies/as_built/build_table.h"
+#include "studies/as_built/opamp_build.h"
 #include "studies/as_built/part_sensitivity.h"
 #include "studies/as_built/sensitivity_table.h"
 #include "studies/as_built/shown_values.h"
@@ -106,7 +107,10 @@ BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choi
     build.built.build = nearestValuesOf(circuit.shape, circuit.values, choices.series);
     const StandardBuild& chosen = build.built.build;
     const CircuitDesignators designators = designateCircuit(circuit.shape);
-    build.rows = buildTableRows(chosen, decimalSeparator, {}, designators.parts);
+    if (model) {
+        build.opAmpRows = opAmpStageRows(circuit.shape, circuit.values, chosen, model->opAmp);
+    }
+    build.rows = buildTableRows(chosen, decimalSeparator, build.opAmpRows, designators.parts);
     build.shownParts = chosenParts(chosen, choices.series);
     std::vector<double> tolerances;
     for (const PartRow& row : chosen.parts) {

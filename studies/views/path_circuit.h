@@ -24,14 +24,16 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
 // companions follow it: every part at the value nearest in its kind's
 // series (nearestValuesOf, whatever the rounding chosen), named across the
 // cascade, with each stage's fn and Q where it has one pole pair
-// (pairFigures); each part's sensitivities in the design's own circuit; the
+// (pairFigures), and with a real op-amp each such stage's figures with it
+// and the least GBW that keeps them (opAmpStageRows, summed up after the
+// band's figures); each part's sensitivities in the design's own circuit; the
 // parts list; why the netlist cannot be written, if it cannot; and, where
 // every part has a value and the circuit can be used, the curves: the
 // design as sized in its own circuit (buffered sections, or a ladder
 // between its terminations), its standard values in the circuit
 // pathBuiltCircuit takes, the band they vary in and the summary before the
-// band is back. The best fit, the real op-amp's figures and the
-// compensation take a tab's own stages and are not made of it; `status`
+// band is back. The best fit and the compensation take a tab's own stages
+// and are not made of it; `status`
 // says why there is nothing, or which part has no standard value.
 BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choices,
                           const CircuitReading& reading, std::string_view decimalSeparator);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -275,6 +276,23 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
     EXPECT_TRUE(build->netlistReady());
     EXPECT_EQ(build->findChild<QTableWidget*>("Sensitivity")->rowCount(),
               static_cast<int>(path.study().circuit->values.size()));
+    // A click on "Real": each op-amp stage's fn and Q with it and the GBW it
+    // needs, in the table and its summary.
+    if (!passive) {
+        auto& real = *build->findChild<QRadioButton*>("AsBuilt");
+        QTest::mouseClick(&real, Qt::LeftButton, {}, QPoint(8, real.height() / 2));
+        ASSERT_TRUE(real.isChecked());
+        EXPECT_EQ(table.rowCount(),
+                  static_cast<int>(path.study().circuit->values.size() +
+                                   5 * path.study().circuit->shape.stages.size()));
+        EXPECT_TRUE(build->findChild<QLabel*>("Summary")->text().contains("Op-amp: "));
+        // Ctrl+Z there takes the click back.
+        QTest::keyClick(&real, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(real.isChecked());
+        EXPECT_EQ(table.rowCount(),
+                  static_cast<int>(path.study().circuit->values.size() +
+                                   2 * path.study().circuit->shape.stages.size()));
+    }
     // The band of the path's parts runs and is summed up; the tab's charts,
     // which have no design, are left without it.
     if (build->bandRunning()) {

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <tuple>
 
 #include "studies/circuit/circuit_model.h"
+#include "studies/design_path/design_path_study.h"
 #include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
 #include "tests/support/every_design.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
@@ -168,6 +171,66 @@ TEST(MinimumGbw, SaysWhereNoGbwIsEnoughOrNoneIsNeeded) {
     const DesignParts& passive = designs.back().parts;
     EXPECT_FALSE(minimumGbw(passive.topology, passive.stageValues(0), {}));
     EXPECT_FALSE(minimumGbw(mfb.topology, mfb.values, {OpAmpKind::Real, 1, 300, 0}));
+}
+
+bool shapeWithinOnePercent(const StageShape& stage, std::span<const double> values, double gbwHz) {
+    const auto ideal = pairFigures(stage, values);
+    const auto real = pairFigures(stage, values, {OpAmpKind::Real, gbwHz, kDefaultDcGainDb, 0});
+    return ideal && real &&
+           std::fabs(real->naturalFrequency / ideal->naturalFrequency - 1) <= 0.01 &&
+           std::fabs(real->quality / ideal->quality - 1) <= 0.01;
+}
+
+// The stages a design path builds beyond a tab's: the least GBW is the least
+// 3-digit one that keeps the pole pair's fn and Q within 1 % (notch stages,
+// third-order stages, Sallen-Key and multiple-feedback stages with gain);
+// a real pole alone has no pair, and so no minimum.
+TEST(MinimumGbw, OfEveryStageADesignPathBuilds) {
+    using Texts = DesignPathTexts;
+    const struct {
+        TopologyKind tab;
+        Texts texts;
+    } cases[] = {
+        {kindOf<SallenKey>,
+         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}})},
+        {kindOf<SallenKey>,
+         testing::changedPath(
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
+        {kindOf<SallenKey>,
+         testing::changedPath(
+             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
+        {kindOf<MultipleFeedback>,
+         testing::changedPath(
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
+    };
+    std::set<std::string_view> kinds;
+    for (const auto& c : cases) {
+        const DesignPathStudy study =
+            studyDesignPath(c.texts, c.tab, 1, testing::tabFields("20000", "10000", "1e-9"), ".");
+        ASSERT_TRUE(study.designed()) << study.failure;
+        const CascadeShape& shape = study.circuit->shape;
+        for (std::size_t s = 0; s < shape.stages.size(); ++s) {
+            const StageShape& stage = shape.stages[s];
+            SCOPED_TRACE(stage.name);
+            const auto values =
+                std::span<const double>(study.circuit->values)
+                    .subspan(shape.firstPart(static_cast<int>(s)), stage.parts.size());
+            const auto m = minimumGbw(stage, values, {});
+            if (study.stages[s].naturalHz == 0) {
+                EXPECT_FALSE(m);
+                continue;
+            }
+            kinds.insert(stage.name);
+            ASSERT_TRUE(m && m->hertz);
+            const StandardValue& v = *m->hertz;
+            EXPECT_TRUE(shapeWithinOnePercent(stage, values, v.value));
+            const StandardValue below = v.significand == 100
+                                            ? fromDigits(999, v.exponent - 1)
+                                            : fromDigits(v.significand - 1, v.exponent);
+            EXPECT_FALSE(shapeWithinOnePercent(stage, values, below.value));
+        }
+    }
+    EXPECT_EQ(kinds.size(), 4U);
 }
 
 }  // namespace

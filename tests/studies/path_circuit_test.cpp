@@ -133,8 +133,11 @@ TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
         const BuildStudy build = studyPathBuild(study, choices, realReading(), ".");
         EXPECT_EQ(build.status, "");
         EXPECT_FALSE(build.netlistProblem) << *build.netlistProblem;
+        EXPECT_NE(build.summary.find("Op-amp: "), std::string::npos) << build.summary;
+        // Each stage's fn and Q, and with the real op-amp its figures with it
+        // and the GBW it needs.
         const std::size_t stages = study.circuit->shape.stages.size();
-        ASSERT_EQ(build.rows.size(), study.circuit->values.size() + 2 * stages);
+        ASSERT_EQ(build.rows.size(), study.circuit->values.size() + 5 * stages);
         std::size_t row = 0;
         for (std::size_t stage = 0; stage < stages; ++stage) {
             const StageShape& kind = study.circuit->shape.stages[stage];
@@ -156,6 +159,11 @@ TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
                 EXPECT_NEAR(figures->quality / own.quality, 1, 1e-9) << kind.name;
             }
             row += 2;
+            EXPECT_EQ(build.rows[row].item, "fn, real op-amp");
+            EXPECT_EQ(build.rows[row].exact == "n/a", own.naturalHz == 0) << kind.name;
+            EXPECT_EQ(build.rows[row + 2].item, "minimum GBW");
+            EXPECT_EQ(build.rows[row + 2].exact == "n/a", own.naturalHz == 0) << kind.name;
+            row += 3;
         }
     }
 

@@ -217,8 +217,8 @@ void BuildWindow::showWhomTheOthersFollow() {
                               "path: each part at its nearest standard value, in the circuit "
                               "chosen here; its gain as built is drawn in the Design Path "
                               "window, and its tolerance band is summed up below. The best "
-                              "fit, the real op-amp's figures and the compensation are made "
-                              "of the tab's own \"Calc\" only.")
+                              "fit and the compensation are made of the tab's own \"Calc\" "
+                              "only.")
              : QString());
     followed_->setVisible(path);
 }

@@ -147,11 +147,13 @@ Eigen::VectorXcd stampVector(const ElementStamp& e, Eigen::Index size) {
 }  // namespace
 
 int degreeBound(const NodalSystem& s) {
-    int rows = 0;
-    for (Eigen::Index r = 0; r < s.C.rows(); ++r) {
-        rows += s.C.row(r).cwiseAbs().maxCoeff() > 0 || s.c(r) != 0 ? 1 : 0;
-    }
-    return rows;
+    // Capacitors in a loop (a notch stage's C2 and C3 with its input at
+    // ground) make rows with s that together add less than one degree each;
+    // a bound past the true degree leaves the interpolation's rounding in
+    // the extra coefficient, a pole far out on either side.
+    Eigen::MatrixXd sRows(s.C.rows(), s.C.cols() + 1);
+    sRows << s.C, s.c;
+    return static_cast<int>(Eigen::FullPivLU<Eigen::MatrixXd>(sRows).rank());
 }
 
 std::vector<double> polynomialOnCircle(const std::vector<DoubleComplex>& values,

@@ -43,7 +43,8 @@ struct NodalSystem {
 NodalSystem nodalSystem(const CascadeCircuit& circuit, const OpAmpModel& opAmp);
 
 // Neither det(G + s C) nor Cramer's numerator has a higher degree than the
-// number of rows in which s appears.
+// rank of C beside c: a term of degree k takes a k-by-k minor of the columns
+// in which s appears.
 int degreeBound(const NodalSystem& system);
 
 // The polynomial of degree < count whose values at the count-th roots of

@@ -17,8 +17,12 @@
 #include "engine/low_pass_notch.h"
 #include "engine/zeroed_prototypes.h"
 #include "mathlib/fp_guard.h"
+#include "studies/circuit/circuit_model.h"
 #include "studies/circuit/spice_netlist.h"
+#include "studies/design_path/design_path_study.h"
+#include "studies/responses/cascade_response.h"
 #include "tests/support/ngspice_ac.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
@@ -115,6 +119,56 @@ TEST_F(NotchSpiceTest, NgspiceGivesTheExactResponseDownToTheNotch) {
         // The sweep went down into the notch: its point at kNotchHz.
         EXPECT_LT(deepest, 1e-12);
         EXPECT_GE(nearTheNotch, 3);  // the notch's point and its two neighbours
+    }
+}
+
+// With a real op-amp on it (1 MHz, 100 dB), the highest-Q notch stage (Q
+// 5.6) of an elliptic design path of order 5 stays a stable low-pass: the
+// circuit model's response is the one ngspice finds for the same netlist,
+// and the pair moves off the ideal one by about fn / GBW. Its capacitors C2
+// and C3 form a loop once the input is at ground, so the circuit's order is
+// one less than its capacitors'.
+TEST_F(NotchSpiceTest, WithARealOpAmpTheModelIsWhatNgspiceFinds) {
+    using Texts = DesignPathTexts;
+    const DesignPathStudy study =
+        studyDesignPath(testing::changedPath({{&Texts::family, "elliptic"},
+                                              {&Texts::order, "5"},
+                                              {&Texts::gain, "2"},
+                                              {&Texts::cutoff, "pass-band-edge"}}),
+                        kindOf<SallenKey>, 1, testing::tabFields("1000", "10000", "1e-9"), ".");
+    ASSERT_TRUE(study.designed()) << study.failure;
+    const CascadeShape& path = study.circuit->shape;
+    const StageShape& notch = path.stages.back();
+    ASSERT_EQ(notch.name, shapeOf<LowPassNotch>().name);
+    const std::vector<double> values(
+        study.circuit->values.begin() + static_cast<std::ptrdiff_t>(path.firstPart(2)),
+        study.circuit->values.end());
+
+    CircuitModel model;
+    model.opAmp = {OpAmpKind::Real, 1e6, 100, 0};
+    const CascadeShape shape{"Notch", {notch}};
+    const auto ideal = pairFigures(shape.stages[0], values);
+    const auto real = pairFigures(shape.stages[0], values, model.opAmp);
+    ASSERT_TRUE(ideal && real);
+    EXPECT_GT(ideal->quality, 5);
+    EXPECT_NEAR(real->naturalFrequency / ideal->naturalFrequency - 1, 0,
+                10 * ideal->naturalFrequency / model.opAmp.gbwHz);
+
+    const auto netlist = spiceNetlist(shape, values, model, kSweep);
+    ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+    const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
+    EXPECT_EQ(testing::ngspiceComplaints(dir_), std::vector<std::string>{});
+    const std::vector<double> f = testing::sweepFrequencies(kSweep, ac);
+    const CascadeResponse modelled = cascadeResponse(modelledCascade(shape, values, model), f);
+    ASSERT_EQ(modelled.fault, ResponseFault::None) << faultText(modelled.fault);
+    double peak = 0;
+    for (const double db : modelled.curves.gainDb) {
+        peak = std::max(peak, std::pow(10, db / 20));
+    }
+    for (std::size_t p = 0; p < f.size(); ++p) {
+        EXPECT_NEAR(ac.magnitude[p], std::pow(10, modelled.curves.gainDb[p] / 20),
+                    kOfThePeak * peak)
+            << f[p];
     }
 }
 

@@ -249,6 +249,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     pathViews->setCurrentIndex(0);
+    // With a real op-amp: each stage's fn and Q with it and the GBW it needs.
+    pathBuild.findChild<QRadioButton*>("AsBuilt")->click();
+    if (!save(pathBuild, output, "build_path_real")) {
+        return 1;
+    }
+    pathBuild.findChild<QRadioButton*>("AsDesigned")->click();
     pathBuild.hide();
     choose(path, "companions", "tab");
     path.hide();

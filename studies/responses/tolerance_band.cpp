@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <thread>
 
@@ -15,15 +16,31 @@
 namespace tessaron {
 namespace {
 
-// Takes one trial's |H|^2 and phase into the extremes at each point.
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// Takes one trial's |H|^2 and phase into the extremes at each point. With
+// zeros, the phase is taken on the branch nearest the nominal curve's there:
+// past a notch whose zeros the trials put either side of the j-omega axis,
+// their phases turn half a turn either way, and are the same phase a whole
+// turn apart. An all-pole trial's phase stays near the curve's, and its
+// loop keeps to what it vectorises.
 TESSARON_VECTOR_CLONES void widen(const detail::NormalizedCascade& cascade,
-                                  std::span<const double> frequencies, double* powerLow,
-                                  double* powerHigh, double* phaseLow, double* phaseHigh) {
+                                  std::span<const double> frequencies, const double* nominalPhase,
+                                  double* powerLow, double* powerHigh, double* phaseLow,
+                                  double* phaseHigh) {
+    const auto take = [=](int p, double power, double phase) {
+        powerLow[p] = power < powerLow[p] ? power : powerLow[p];
+        powerHigh[p] = power > powerHigh[p] ? power : powerHigh[p];
+        phaseLow[p] = phase < phaseLow[p] ? phase : phaseLow[p];
+        phaseHigh[p] = phase > phaseHigh[p] ? phase : phaseHigh[p];
+    };
+    if (cascade.zeros.empty()) {
+        detail::forEachPoint(cascade, frequencies,
+                             [=](int p, detail::PointResponse r) { take(p, r.power, r.phase); });
+        return;
+    }
     detail::forEachPoint(cascade, frequencies, [=](int p, detail::PointResponse r) {
-        powerLow[p] = r.power < powerLow[p] ? r.power : powerLow[p];
-        powerHigh[p] = r.power > powerHigh[p] ? r.power : powerHigh[p];
-        phaseLow[p] = r.phase < phaseLow[p] ? r.phase : phaseLow[p];
-        phaseHigh[p] = r.phase > phaseHigh[p] ? r.phase : phaseHigh[p];
+        take(p, r.power, r.phase - std::round((r.phase - nominalPhase[p]) / kTurn) * kTurn);
     });
 }
 
@@ -31,15 +48,16 @@ TESSARON_VECTOR_CLONES void widen(const detail::NormalizedCascade& cascade,
 // point, and of the -3 dB frequency, over the trials one thread has run.
 class Extremes {
   public:
-    explicit Extremes(std::size_t points)
-        : powerLow_(points, std::numeric_limits<double>::infinity()),
-          powerHigh_(points, -std::numeric_limits<double>::infinity()),
-          phaseLow_(points, std::numeric_limits<double>::infinity()),
-          phaseHigh_(points, -std::numeric_limits<double>::infinity()) {}
+    explicit Extremes(std::span<const double> nominalPhase)
+        : nominalPhase_(nominalPhase),
+          powerLow_(nominalPhase.size(), std::numeric_limits<double>::infinity()),
+          powerHigh_(nominalPhase.size(), -std::numeric_limits<double>::infinity()),
+          phaseLow_(nominalPhase.size(), std::numeric_limits<double>::infinity()),
+          phaseHigh_(nominalPhase.size(), -std::numeric_limits<double>::infinity()) {}
 
     void add(const detail::NormalizedCascade& cascade, std::span<const double> frequencies) {
-        widen(cascade, frequencies, powerLow_.data(), powerHigh_.data(), phaseLow_.data(),
-              phaseHigh_.data());
+        widen(cascade, frequencies, nominalPhase_.data(), powerLow_.data(), powerHigh_.data(),
+              phaseLow_.data(), phaseHigh_.data());
         if (const auto cutoff = detail::halfPowerFrequency(cascade, frequencies)) {
             cutoffLow_ = std::min(cutoffLow_, *cutoff);
             cutoffHigh_ = std::max(cutoffHigh_, *cutoff);
@@ -89,6 +107,7 @@ class Extremes {
     }
 
   private:
+    std::span<const double> nominalPhase_;
     std::vector<double> powerLow_;
     std::vector<double> powerHigh_;
     std::vector<double> phaseLow_;
@@ -167,7 +186,7 @@ ToleranceBand toleranceBand(const BandCircuit& circuit, std::span<const double> 
     const int trials = std::max(options.trials, 1);
     const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int threads = std::clamp(options.threads > 0 ? options.threads : hardware, 1, trials);
-    std::vector<Extremes> shares(static_cast<std::size_t>(threads), Extremes(frequencies.size()));
+    std::vector<Extremes> shares(static_cast<std::size_t>(threads), Extremes(nominalPhase));
     shares[0].add(nominal, frequencies);
 
     // What a worker throws (no memory, say) is thrown again here, not lost.

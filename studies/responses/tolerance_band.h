@@ -42,9 +42,13 @@ enum class BandFault {
 };
 
 // Minimum and maximum over the trials at each frequency. The phase edges are
-// unwrapped per trial and then moved by the same multiple of 360 degrees as
-// the displayed (principal) phase of the circuit at its own values, so the
-// band lies around that curve and wraps with it, and may reach past +-180.
+// unwrapped per trial, each trial's taken at every point on the branch
+// within half a turn of the circuit's own unwrapped phase (past a notch the
+// trials' zeros put either side of the j-omega axis, their phases are a
+// whole turn apart and the same), and then moved by the same multiple of
+// 360 degrees as the displayed (principal) phase of the circuit at its own
+// values, so the band lies around that curve and wraps with it, and may
+// reach past +-180.
 // Both edges always hold the curve of the circuit at its own values (trial 0);
 // with every tolerance 0 they are that curve.
 struct ToleranceBand {

@@ -96,10 +96,11 @@ TEST(ToleranceBand, PhaseEdgesFollowTheDisplayedCurveAcrossTheWrap) {
 }
 
 // A notch whose zeros a part moves across the j-omega axis, as a real
-// op-amp may: the trials' zeros lie either side of it, and below the notch
-// their phase still unwraps onto one branch, so the band stays as narrow as
-// the zeros' small move makes it, and no whole turn wide. (Past the notch
-// the two sides' phases are half a turn either way: a turn apart.)
+// op-amp may: the trials' zeros lie either side of it. Below the notch
+// their phase still unwraps onto one branch; past it the two sides' phases
+// have turned half a turn either way, a whole turn apart and the same. On
+// both sides the band stays as narrow as the zeros' small move makes it,
+// and no whole turn wide.
 TEST(ToleranceBand, ZerosEitherSideOfTheAxisUnwrapAlike) {
     const std::vector<double> f = plottedFrequencies(1000);
     BandCircuit circuit;
@@ -115,7 +116,7 @@ TEST(ToleranceBand, ZerosEitherSideOfTheAxisUnwrapAlike) {
     const ToleranceBand band = toleranceBand(circuit, f, {});
     ASSERT_EQ(band.fault, BandFault::None);
     for (std::size_t p = 0; p < f.size(); ++p) {
-        if (f[p] < 2500) {
+        if (f[p] < 2500 || f[p] > 3600) {
             EXPECT_LT(band.phaseHighDeg[p] - band.phaseLowDeg[p], 5.0) << f[p];
         }
     }

@@ -12,6 +12,9 @@ set(tessaron_installed_files
     share/doc/tessaron/changelog.gz
     share/doc/tessaron/copyright
     share/doc/tessaron/docs/best-fit.png
+    share/doc/tessaron/docs/build-ladder-schematic.png
+    share/doc/tessaron/docs/build-path-real.png
+    share/doc/tessaron/docs/build-path-schematic.png
     share/doc/tessaron/docs/build-path.png
     share/doc/tessaron/docs/build-window.png
     share/doc/tessaron/docs/design-path-ladder.png

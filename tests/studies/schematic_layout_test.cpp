@@ -74,9 +74,9 @@ std::vector<StageShape> allStageShapes() {
 std::vector<ShownPart> partsFor(const CascadeShape& shape) {
     std::vector<ShownPart> parts;
     for (const StageShape& stage : shape.stages) {
-        for (const PartSpec& spec : stage.parts) {
+        for (const PartSpec& part : stage.parts) {
             parts.push_back(
-                {nearestStandardValue(1.23456e3, Series::Exact), Series::Exact, spec.kind});
+                {nearestStandardValue(1.23456e3, Series::Exact), Series::Exact, part.kind});
         }
     }
     return parts;
@@ -298,8 +298,8 @@ TEST(SchematicLayout, RowsWrapAndEveryDesignatorIsDrawn) {
     }
 }
 
-// A ladder's terminations carry their resistances; a cascade without them
-// draws neither.
+// A ladder's terminations carry their resistances (their designators are
+// counted above); a cascade without them draws neither.
 TEST(SchematicLayout, TerminationsAreDrawnWithTheirResistances) {
     const LadderCircuit ladder = everyArm();
     const auto texts = [](const Scene& scene) {
@@ -311,7 +311,7 @@ TEST(SchematicLayout, TerminationsAreDrawnWithTheirResistances) {
     };
     const auto terminated =
         texts(schematicScene(ladder.shape, partsFor(ladder.shape), {}, ladder.termination));
-    for (const char* text : {"RS", "50 Ω", "RL", "75 Ω"}) {
+    for (const char* text : {"50 Ω", "75 Ω"}) {
         EXPECT_NE(std::find(terminated.begin(), terminated.end(), text), terminated.end()) << text;
     }
     const auto bare = texts(schematicScene(ladder.shape, partsFor(ladder.shape)));

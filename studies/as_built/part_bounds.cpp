@@ -23,12 +23,51 @@ constexpr std::array<KindWords, 3> kKinds{{{PartKind::Resistor, "resistors"},
                                            {PartKind::Capacitor, "capacitors"},
                                            {PartKind::Inductor, "inductors"}}};
 
+bool anyOfKind(std::span<const PartSpec> specs, PartKind kind) {
+    return std::any_of(specs.begin(), specs.end(),
+                       [kind](const PartSpec& p) { return p.kind == kind; });
+}
+
+bool shapeHas(const CascadeShape& shape, PartKind kind) {
+    return std::any_of(shape.stages.begin(), shape.stages.end(),
+                       [kind](const StageShape& stage) { return anyOfKind(stage.parts, kind); });
+}
+
+template <class Has>
+std::optional<std::string> problemOf(const PartBounds& bounds, Has has) {
+    for (const KindWords& k : kKinds) {
+        const PartRange& range = bounds.of(k.kind);
+        if (!has(k.kind)) {
+            continue;
+        }
+        if (!(range.least > 0) || !std::isfinite(range.most) || !(range.most >= range.least)) {
+            return "The bounds of the " + std::string(k.plural) +
+                   " are not a range of positive values from the least to the most.";
+        }
+    }
+    return std::nullopt;
+}
+
+template <class Has>
+std::string textOf(const PartBounds& bounds, Has has, std::string_view decimalSeparator) {
+    std::string text;
+    for (const KindWords& k : kKinds) {
+        if (!has(k.kind)) {
+            continue;
+        }
+        const PartRange& range = bounds.of(k.kind);
+        const std::string_view unit = unitSymbol(k.kind);
+        text += (text.empty() ? "" : ", ") + std::string(k.plural) + " " +
+                engineeringText({0, 0, range.least}, unit, decimalSeparator) + " to " +
+                engineeringText({0, 0, range.most}, unit, decimalSeparator);
+    }
+    return text;
+}
+
 }  // namespace
 
 bool hasPartKind(TopologyKind topology, PartKind kind) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
-    return std::any_of(specs.begin(), specs.end(),
-                       [kind](const PartSpec& p) { return p.kind == kind; });
+    return anyOfKind(partSpecs(topology), kind);
 }
 
 double PartRange::middle() const {
@@ -61,33 +100,24 @@ PartBounds defaultBounds(TopologyKind topology) {
 }
 
 std::optional<std::string> boundsProblem(const PartBounds& bounds, TopologyKind topology) {
-    for (const KindWords& k : kKinds) {
-        const PartRange& range = bounds.of(k.kind);
-        if (!hasPartKind(topology, k.kind)) {
-            continue;
-        }
-        if (!(range.least > 0) || !std::isfinite(range.most) || !(range.most >= range.least)) {
-            return "The bounds of the " + std::string(k.plural) +
-                   " are not a range of positive values from the least to the most.";
-        }
-    }
-    return std::nullopt;
+    return problemOf(bounds, [topology](PartKind kind) { return hasPartKind(topology, kind); });
+}
+
+std::optional<std::string> boundsProblem(const PartBounds& bounds, const CascadeShape& shape) {
+    return problemOf(bounds, [&shape](PartKind kind) { return shapeHas(shape, kind); });
 }
 
 std::string boundsText(const PartBounds& bounds, TopologyKind topology,
                        std::string_view decimalSeparator) {
-    std::string text;
-    for (const KindWords& k : kKinds) {
-        if (!hasPartKind(topology, k.kind)) {
-            continue;
-        }
-        const PartRange& range = bounds.of(k.kind);
-        const std::string_view unit = unitSymbol(k.kind);
-        text += (text.empty() ? "" : ", ") + std::string(k.plural) + " " +
-                engineeringText({0, 0, range.least}, unit, decimalSeparator) + " to " +
-                engineeringText({0, 0, range.most}, unit, decimalSeparator);
-    }
-    return text;
+    return textOf(
+        bounds, [topology](PartKind kind) { return hasPartKind(topology, kind); },
+        decimalSeparator);
+}
+
+std::string boundsText(const PartBounds& bounds, const CascadeShape& shape,
+                       std::string_view decimalSeparator) {
+    return textOf(
+        bounds, [&shape](PartKind kind) { return shapeHas(shape, kind); }, decimalSeparator);
 }
 
 }  // namespace tessaron

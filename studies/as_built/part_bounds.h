@@ -8,6 +8,7 @@
 
 #include "engine/part.h"
 #include "engine/topologies.h"
+#include "studies/circuit/cascade_circuit.h"
 
 namespace tessaron {
 
@@ -52,10 +53,14 @@ PartBounds defaultBounds(TopologyKind topology);
 // Why the bounds cannot be used, in words, or nothing: every range of the
 // topology's parts from a positive, finite least to a most no smaller.
 std::optional<std::string> boundsProblem(const PartBounds& bounds, TopologyKind topology);
+// The same for the kinds of part a cascade of any stages has.
+std::optional<std::string> boundsProblem(const PartBounds& bounds, const CascadeShape& shape);
 
 // "resistors 1 kΩ to 100 kΩ, capacitors 100 pF to 1 µF", with the inductors
 // on the passive tab.
 std::string boundsText(const PartBounds& bounds, TopologyKind topology,
+                       std::string_view decimalSeparator);
+std::string boundsText(const PartBounds& bounds, const CascadeShape& shape,
                        std::string_view decimalSeparator);
 
 }  // namespace tessaron

@@ -75,8 +75,9 @@ std::string unitNames(const std::vector<int>& stages) {
 
 }  // namespace
 
-std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, TopologyKind topology,
-                        std::string_view decimalSeparator) {
+namespace {
+
+std::string fitNote(const StandardBuild& build, const std::string& bounds) {
     if (build.boundsProblem) {
         return *build.boundsProblem + " The best fit keeps each part's nearest standard value.";
     }
@@ -85,8 +86,25 @@ std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, To
     }
     const bool one = build.keptNearest.size() == 1;
     return unitNames(build.keptNearest) + (one ? " keeps" : " keep") +
-           " each part's nearest standard value: within the bounds (" +
-           boundsText(bounds, topology, decimalSeparator) + ") no standard values come as close.";
+           " each part's nearest standard value: within the bounds (" + bounds +
+           ") no standard values come as close.";
+}
+
+}  // namespace
+
+std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, TopologyKind topology,
+                        std::string_view decimalSeparator) {
+    return fitNote(build, boundsText(bounds, topology, decimalSeparator));
+}
+
+std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds,
+                        const CascadeShape& shape, std::string_view decimalSeparator) {
+    if (build.boundsProblem || build.keptNearest.empty()) {
+        return fitNote(build, {});
+    }
+    return unitNames(build.keptNearest) + ": each part the design puts outside the bounds (" +
+           boundsText(bounds, shape, decimalSeparator) +
+           ") keeps its nearest standard value, and the others are fitted round it.";
 }
 
 std::string faultMessage(const PartFault& fault) {
@@ -140,10 +158,10 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
     return build;
 }
 
-StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double> values,
-                              SeriesChoice series) {
+StandardBuild cascadeBuild(const CascadeShape& shape, std::span<const double> values,
+                           std::span<const RoundedValue> chosen) {
     fp::Guard guard;
-    if (values.size() != shape.partCount()) {
+    if (values.size() != shape.partCount() || chosen.size() != values.size()) {
         throw std::invalid_argument("The values are not the cascade's parts");
     }
     StandardBuild build;
@@ -151,14 +169,27 @@ StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double>
     for (std::size_t stage = 0; stage < shape.stages.size(); ++stage) {
         const StageShape& kind = shape.stages[stage];
         const std::size_t first = shape.firstPart(static_cast<int>(stage));
-        const std::span<const double> exact = values.subspan(first, kind.parts.size());
-        std::vector<RoundedValue> chosen;
-        for (std::size_t i = 0; i < kind.parts.size(); ++i) {
-            chosen.push_back(nearestStandardValue(exact[i], series.of(kind.parts[i].kind)));
-        }
-        addStage(build, static_cast<int>(stage), kind, exact, chosen, first);
+        addStage(build, static_cast<int>(stage), kind, values.subspan(first, kind.parts.size()),
+                 chosen.subspan(first, kind.parts.size()), first);
     }
     return build;
+}
+
+StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double> values,
+                              SeriesChoice series) {
+    fp::Guard guard;
+    if (values.size() != shape.partCount()) {
+        throw std::invalid_argument("The values are not the cascade's parts");
+    }
+    std::vector<RoundedValue> chosen;
+    for (std::size_t stage = 0; stage < shape.stages.size(); ++stage) {
+        const StageShape& kind = shape.stages[stage];
+        const std::size_t first = shape.firstPart(static_cast<int>(stage));
+        for (std::size_t i = 0; i < kind.parts.size(); ++i) {
+            chosen.push_back(nearestStandardValue(values[first + i], series.of(kind.parts[i].kind)));
+        }
+    }
+    return cascadeBuild(shape, values, chosen);
 }
 
 namespace {

@@ -118,10 +118,21 @@ StandardBuild chooseStandardValues(const DesignParts& design, SeriesChoice serie
 StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double> values,
                               SeriesChoice series);
 
+// The build of a cascade's parts at the values chosen for them, one per
+// value in the shape's order, beside the exact `values`: each stage's rows as
+// nearestValuesOf gives them.
+StandardBuild cascadeBuild(const CascadeShape& shape, std::span<const double> values,
+                           std::span<const RoundedValue> chosen);
+
 // What the best fit says of the stages it could not fit within the bounds,
 // or of bounds it could not use; empty where it has nothing to say.
 std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds, TopologyKind topology,
                         std::string_view decimalSeparator);
+// The same for a cascade of any stages (fittedValuesOf), whose stages in
+// keptNearest keep only the parts the design put outside the bounds; its
+// bounds those of its parts' kinds.
+std::string fitNoteText(const StandardBuild& build, const PartBounds& bounds,
+                        const CascadeShape& shape, std::string_view decimalSeparator);
 
 // What the band varies: the chosen values, each within its kind's tolerance,
 // through the circuit as `model` has it (modelledCascade): by default the

@@ -470,6 +470,18 @@ std::optional<BiquadFigures> pairFigures(const StageShape& stage,
     return usableFigures({w0 / kRadiansPerTurn, w0 / (-2 * pair->real())});
 }
 
+std::optional<StageRoots> stageRoots(const StageShape& stage, std::span<const double> stageValues) {
+    fp::Guard guard;
+    if (stageValues.size() != stage.parts.size() || !usableValues(stageValues)) {
+        return std::nullopt;
+    }
+    SolvedPiece piece = solve(CascadeShape{stage.name, {stage}}, stageValues, 0, 1, {}, OpAmpModel{});
+    if (piece.fault != ResponseFault::None) {
+        return std::nullopt;
+    }
+    return StageRoots{std::move(piece.poles), std::move(piece.zeros), piece.dcGain};
+}
+
 std::optional<BiquadFigures> pairFigures(const StageShape& stage,
                                          std::span<const double> stageValues,
                                          const OpAmpModel& opAmp) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "studies/as_built/build_table.h"
+#include "studies/as_built/cascade_fit.h"
 #include "studies/as_built/opamp_build.h"
 #include "studies/as_built/part_sensitivity.h"
 #include "studies/as_built/sensitivity_table.h"
@@ -66,7 +67,7 @@ std::string unusableCircuitText(const CircuitReading& reading) {
     return "The Build window's op-amp or circuit cannot be used: " + reading.problem;
 }
 
-BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& series,
+BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const BuildChoices& choices,
                               const CircuitReading& reading) {
     BuiltCircuit built;
     if (!study.designed()) {
@@ -74,10 +75,15 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
         return built;
     }
     const PathCircuit& circuit = *study.circuit;
+    const SeriesChoice& series = choices.series;
     const bool exact = series.resistors == Series::Exact && series.capacitors == Series::Exact;
     if (!exact && study.standardValues.empty()) {
         built.problem = study.standardSummary;
         return built;
+    }
+    std::vector<double> values = exact ? circuit.values : study.standardValues;
+    if (!exact && choices.rounding == Rounding::BestFit) {
+        values = fittedValuesOf(circuit.shape, circuit.values, series, choices.bounds).chosenValues;
     }
     const std::optional<CircuitModel> model = modelFor(circuit, reading);
     if (!model) {
@@ -86,7 +92,7 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
     }
     built.model = *model;
     built.shape = circuit.shape;
-    built.values = exact ? circuit.values : study.standardValues;
+    built.values = std::move(values);
     built.frequencies = study.frequencies;
     built.cutoffHz = circuit.fc;
     return built;
@@ -104,7 +110,14 @@ BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choi
     const PathCircuit& circuit = *study.circuit;
     const std::optional<CircuitModel> model = modelFor(circuit, reading);
     build.model = model.value_or(CircuitModel{});
-    build.built.build = nearestValuesOf(circuit.shape, circuit.values, choices.series);
+    const bool fit = choices.rounding == Rounding::BestFit;
+    build.built.build = fit ? fittedValuesOf(circuit.shape, circuit.values, choices.series,
+                                             choices.bounds)
+                            : nearestValuesOf(circuit.shape, circuit.values, choices.series);
+    if (fit) {
+        build.fitText =
+            fitNoteText(build.built.build, choices.bounds, circuit.shape, decimalSeparator);
+    }
     const StandardBuild& chosen = build.built.build;
     const CircuitDesignators designators = designateCircuit(circuit.shape);
     if (model) {

@@ -11,18 +11,20 @@
 namespace tessaron {
 
 // The circuit the companion windows study where they follow the design
-// path: its parts at the values nearest in `series` (the design's own where
-// both series are exact) and the circuit the Build window reads (`reading`):
+// path: its parts at the values the choices pick from their series, nearest
+// or best fit (fittedValuesOf; the design's own where both series are
+// exact), and the circuit the Build window reads (`reading`):
 // a cascade of stages takes its op-amp and connection; a ladder is already
 // connected between its own terminations and keeps them. Or why there is
 // none: the design path made no design, a part has no standard value, or
 // the Build window's circuit cannot be used.
-BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& series,
+BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const BuildChoices& choices,
                               const CircuitReading& reading);
 
 // What the Build window shows of a design-path design where the tab's
-// companions follow it: every part at the value nearest in its kind's
-// series (nearestValuesOf, whatever the rounding chosen), named across the
+// companions follow it: every part at the value its kind's series gives it
+// as the rounding chosen picks it (nearestValuesOf, or fittedValuesOf and
+// what the fit says of the stages it kept nearest), named across the
 // cascade, with each stage's fn and Q where it has one pole pair
 // (pairFigures), and with a real op-amp each such stage's figures with it
 // and the least GBW that keeps them (opAmpStageRows, summed up after the
@@ -32,8 +34,8 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const SeriesChoice& 
 // design as sized in its own circuit (buffered sections, or a ladder
 // between its terminations), its standard values in the circuit
 // pathBuiltCircuit takes, the band they vary in and the summary before the
-// band is back. The best fit and the compensation take a tab's own stages
-// and are not made of it; `status`
+// band is back. The compensation takes a tab's own stages and is not made
+// of it; `status`
 // says why there is nothing, or which part has no standard value.
 BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choices,
                           const CircuitReading& reading, std::string_view decimalSeparator);

@@ -293,6 +293,21 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
                   static_cast<int>(path.study().circuit->values.size() +
                                    2 * path.study().circuit->shape.stages.size()));
     }
+    // "Best fit" chosen with the keys: the stages fitted by their circuits'
+    // roots move parts off their nearest values, in the netlist and in the
+    // circuit Noise and Levels studies; Ctrl+Z takes the choice back.
+    auto& rounding = *build->findChild<QComboBox*>("Rounding");
+    const QString nearestShares = bench->study().csv.c_str();
+    const auto nearestNetlist = build->netlist();
+    rounding.setFocus();
+    QTest::keyClick(&rounding, Qt::Key_Down);
+    ASSERT_EQ(rounding.currentText(), "Best fit");
+    EXPECT_NE(build->netlist(), nearestNetlist);
+    EXPECT_NE(QString(bench->study().csv.c_str()), nearestShares);
+    QTest::keyClick(&rounding, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rounding.currentText(), "Nearest");
+    EXPECT_EQ(build->netlist(), nearestNetlist);
+    EXPECT_EQ(QString(bench->study().csv.c_str()), nearestShares);
     // The band of the path's parts runs and is summed up; the tab's charts,
     // which have no design, are left without it.
     if (build->bandRunning()) {

@@ -84,7 +84,9 @@ TEST(PathCircuit, TakesThePathsStagesValuesAndTheCircuitThatFitsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const DesignPathStudy study = pathStudy(c.texts, c.tab, c.series);
-        const BuiltCircuit built = pathBuiltCircuit(study, c.series, c.reading);
+        BuildChoices choices;
+        choices.series = c.series;
+        const BuiltCircuit built = pathBuiltCircuit(study, choices, c.reading);
         if (*c.problem != '\0') {
             ASSERT_TRUE(built.problem);
             EXPECT_TRUE(built.problem->starts_with(c.problem)) << *built.problem;

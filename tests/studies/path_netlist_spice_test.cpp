@@ -220,7 +220,7 @@ TEST_F(PathNetlistSpice, TheBuildWindowsNetlistRunsWithTheStandardValuesGain) {
         const auto netlist = pathBuildNetlist(study, choices, ideal);
         ASSERT_TRUE(std::holds_alternative<std::string>(netlist))
             << std::get<NetlistRefusal>(netlist).reason;
-        const BuiltCircuit built = pathBuiltCircuit(study, choices.series, ideal);
+        const BuiltCircuit built = pathBuiltCircuit(study, choices, ideal);
         ASSERT_FALSE(built.problem) << *built.problem;
         const auto solved = NodeResponses::solve(built.shape, built.values, built.model);
         ASSERT_TRUE(solved);

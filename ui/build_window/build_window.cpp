@@ -214,11 +214,11 @@ void BuildWindow::showWhomTheOthersFollow() {
     const bool path = companionsFollowPath(feed_.document(topology_).designPath);
     followed_->setText(
         path ? QStringLiteral("This window and the other companions follow this tab's design "
-                              "path: each part at its nearest standard value, in the circuit "
-                              "chosen here; its gain as built is drawn in the Design Path "
-                              "window, and its tolerance band is summed up below. The best "
-                              "fit and the compensation are made of the tab's own \"Calc\" "
-                              "only.")
+                              "path: each part at the standard value chosen here, nearest or "
+                              "best fit, in the circuit chosen here; its gain as built is "
+                              "drawn in the Design Path window, and its tolerance band is "
+                              "summed up below. The compensation is made of the tab's own "
+                              "\"Calc\" only.")
              : QString());
     followed_->setVisible(path);
 }

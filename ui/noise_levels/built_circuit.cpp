@@ -12,7 +12,7 @@ namespace tessaron {
 BuiltCircuit builtCircuit(const TabFeed& feed, TopologyKind topology) {
     const TabDocument& document = feed.document(topology);
     if (const auto path = followedPath(feed, topology)) {
-        return pathBuiltCircuit(*path, document.build.series,
+        return pathBuiltCircuit(*path, document.build,
                                 readCircuit(topology, document.circuit, feed.decimalSeparator()));
     }
     BuiltCircuit built;

@@ -60,7 +60,7 @@ void BM_CompensateFourStages(benchmark::State& state) {
     const OpAmpModel opAmp = realOpAmp().opAmp;
     for (auto _ : state) {
         const auto compensation = compensateDesign(design, 1, opAmp);
-        benchmark::DoNotOptimize(compensation->design.values.data());
+        benchmark::DoNotOptimize(compensation->values.data());
     }
 }
 BENCHMARK(BM_CompensateFourStages)->Unit(benchmark::kMillisecond);

@@ -95,8 +95,9 @@ void BM_BestFitCompensated(benchmark::State& state) {
     const FitAim aim{
         partsFixedBy(topology, 1, design.stageCount()), opAmp, defaultBounds(topology), {}};
     for (auto _ : state) {
-        const StandardBuild build = chooseStandardValues(
-            compensation.value().design, {Series::E24, Series::E12}, Rounding::BestFit, aim);
+        const StandardBuild build =
+            chooseStandardValues(compensatedDesign(design, compensation.value()),
+                                 {Series::E24, Series::E12}, Rounding::BestFit, aim);
         benchmark::DoNotOptimize(build.chosenValues.data());
     }
     state.SetLabel(std::string(nameOf(topology)));

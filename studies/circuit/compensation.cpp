@@ -6,19 +6,21 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "mathlib/fp_guard.h"
 #include "studies/circuit/cascade_circuit.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/nodal_analysis.h"
 #include "studies/responses/cascade_response.h"
-#include "studies/responses/design_biquads.h"
 #include "studies/values/standard_value.h"
 
 namespace tessaron {
 namespace {
 
 using DoubleComplex = std::complex<double>;
+
+constexpr double kRadiansPerTurn = 2 * std::numbers::pi;
 
 // Newton has converged when a step moves no part by more than this, relative:
 // the next would be at rounding.
@@ -36,19 +38,23 @@ constexpr int kContinuationSteps = 400;
 // The parts of the stage (indices into partSpecs) that move together.
 using MovingGroups = std::array<std::vector<std::size_t>, 2>;
 
-std::optional<MovingGroups> movingGroups(TopologyKind topology, int method) {
-    const std::span<const PartSpec> specs = partSpecs(topology);
+// Method 1 keeps the resistors: C1 moves, and the other capacitors
+// together. Method 2 keeps C2: C1 moves, and the resistors together, which
+// keeps their ratios and so the gain.
+std::optional<MovingGroups> movingGroups(const StageShape& stage, int method) {
+    if (method != 1 && method != 2) {
+        return std::nullopt;
+    }
     MovingGroups groups;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const std::string_view name = specs[i].name;
-        if (name == "C1") {
+    for (std::size_t i = 0; i < stage.parts.size(); ++i) {
+        const PartSpec& part = stage.parts[i];
+        if (part.name == "C1") {
             groups[0].push_back(i);
-        } else if (method == 1 ? name == "C2" : specs[i].kind == PartKind::Resistor) {
+        } else if (part.kind == (method == 1 ? PartKind::Capacitor : PartKind::Resistor)) {
             groups[1].push_back(i);
         }
     }
-    const bool known = method == 1 || method == 2;
-    return known && !groups[0].empty() && !groups[1].empty() ? std::optional(groups) : std::nullopt;
+    return !groups[0].empty() && !groups[1].empty() ? std::optional(groups) : std::nullopt;
 }
 
 // The op-amp with its departures from the ideal scaled by `share` (0 to 1).
@@ -62,9 +68,9 @@ OpAmpModel partOfTheWay(const OpAmpModel& opAmp, double share) {
 
 class StageSolver {
   public:
-    StageSolver(TopologyKind topology, std::span<const double> exact, MovingGroups groups,
+    StageSolver(const StageShape& stage, std::span<const double> exact, MovingGroups groups,
                 DoubleComplex pole)
-        : topology_(topology),
+        : shape_{stage.name, {stage}},
           exact_(exact.begin(), exact.end()),
           groups_(std::move(groups)),
           pole_(pole) {}
@@ -85,7 +91,7 @@ class StageSolver {
         for (int step = 0; step < kNewtonSteps; ++step) {
             const std::vector<double> v = values(logs);
             const std::vector<DoubleComplex> slopes =
-                determinantSlopes(cascadeCircuit(topology_, v, 0, 1), opAmp, pole_);
+                determinantSlopes(cascadeCircuit(shape_, v, 0, 1), opAmp, pole_);
             // d ln det / d(logs[g]); det moves by det * sum(j[g] * delta[g]),
             // which Newton sets to -det.
             std::array<DoubleComplex, 2> j{};
@@ -114,7 +120,7 @@ class StageSolver {
     }
 
   private:
-    TopologyKind topology_;
+    CascadeShape shape_;
     std::vector<double> exact_;
     MovingGroups groups_;
     DoubleComplex pole_;
@@ -135,23 +141,30 @@ std::optional<double> largestGainDistance(const CascadeResponse& a, const Cascad
     return largest;
 }
 
+// Whether the stage's roots are its pole pair alone, which two parts can
+// hold where the op-amp moves it: a notch's zero or a third-order stage's
+// real pole would move with them.
+bool pairAlone(const StageShape& stage, std::span<const double> values) {
+    const std::optional<StageRoots> roots = stageRoots(stage, values);
+    return roots && roots->poles.size() == 2 && roots->zeros.empty();
+}
+
 }  // namespace
 
-std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int method,
+std::optional<std::vector<double>> compensatedStage(const StageShape& stage, int method,
                                                     std::span<const double> stageValues,
                                                     const OpAmpModel& opAmp) {
     fp::Guard guard;
-    const std::optional<MovingGroups> groups = movingGroups(topology, method);
-    const auto ideal = stageFigures(topology, stageValues, OpAmpModel{});
-    if (!hasOpAmp(topology) || opAmp.ideal() || modelProblem(opAmp) || !groups || !ideal) {
+    const std::optional<MovingGroups> groups = movingGroups(stage, method);
+    const auto ideal = pairFigures(stage, stageValues);
+    if (!stage.opAmp || opAmp.ideal() || modelProblem(opAmp) || !groups || !ideal ||
+        !(ideal->quality > 0.5)) {
         return std::nullopt;
     }
-    const Biquad b = stageBiquad(topology, stageValues);
-    const double imaginary = b.b0 - b.b1 * b.b1 / 4;
-    if (!(imaginary > 0)) {
-        return std::nullopt;
-    }
-    const StageSolver solver(topology, stageValues, *groups, {-b.b1 / 2, std::sqrt(imaginary)});
+    const double w0 = kRadiansPerTurn * ideal->naturalFrequency;
+    const double real = w0 / (2 * ideal->quality);
+    const StageSolver solver(stage, stageValues, *groups,
+                             {-real, std::sqrt(w0 * w0 - real * real)});
     std::array<double, 2> logs{0, 0};
     double share = 0;
     double step = 1;
@@ -169,7 +182,7 @@ std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int m
         return std::nullopt;
     }
     std::vector<double> v = solver.values(logs);
-    const auto compensated = stageFigures(topology, v, opAmp);
+    const auto compensated = pairFigures(stage, v, opAmp);
     const bool usable = std::all_of(v.begin(), v.end(),
                                     [](double x) { return checkPartValue(x) == ValueFault::None; });
     if (!usable || !compensated ||
@@ -180,29 +193,64 @@ std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int m
     return v;
 }
 
-std::optional<Compensation> compensateDesign(const DesignParts& design, int method,
-                                             const OpAmpModel& opAmp) {
-    if (!hasOpAmp(design.topology) || opAmp.ideal() || modelProblem(opAmp)) {
+std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int method,
+                                                    std::span<const double> stageValues,
+                                                    const OpAmpModel& opAmp) {
+    return compensatedStage(cascadeShape(topology, 1).stages.front(), method, stageValues, opAmp);
+}
+
+std::optional<Compensation> compensateCascade(const CascadeShape& shape,
+                                              std::span<const double> values, int method,
+                                              const CircuitModel& model,
+                                              std::span<const double> frequencies) {
+    if (!shape.active() || model.opAmp.ideal() || modelProblem(model.opAmp) ||
+        values.size() != shape.partCount()) {
         return std::nullopt;
     }
-    Compensation c{opAmp, design, {}, std::nullopt};
-    const std::size_t n = partSpecs(design.topology).size();
-    for (int s = 0; s < design.stageCount(); ++s) {
-        const auto values = compensatedStage(design.topology, method, design.stageValues(s), opAmp);
-        if (values) {
-            std::copy(values->begin(), values->end(),
-                      c.design.values.begin() +
-                          static_cast<std::ptrdiff_t>(static_cast<std::size_t>(s) * n));
-        } else {
-            c.unsolvedStages.push_back(s);
+    Compensation c{model.opAmp, {values.begin(), values.end()}, {}, {}, std::nullopt};
+    for (std::size_t s = 0; s < shape.stages.size(); ++s) {
+        const StageShape& stage = shape.stages[s];
+        const std::size_t first = shape.firstPart(static_cast<int>(s));
+        const std::span<const double> exact = values.subspan(first, stage.parts.size());
+        const bool usable = std::all_of(exact.begin(), exact.end(), [](double x) {
+            return checkPartValue(x) == ValueFault::None;
+        });
+        if (usable && !pairFigures(stage, exact)) {
+            continue;
         }
+        if (usable && !pairAlone(stage, exact)) {
+            c.keptStages.push_back(static_cast<int>(s));
+            continue;
+        }
+        if (const auto solved = compensatedStage(stage, method, exact, model.opAmp)) {
+            std::copy(solved->begin(), solved->end(),
+                      c.values.begin() + static_cast<std::ptrdiff_t>(first));
+        } else {
+            c.unsolvedStages.push_back(static_cast<int>(s));
+        }
+    }
+    CircuitModel ideal = model;
+    ideal.opAmp = OpAmpModel{};
+    c.gainDeviationDb = largestGainDistance(modelledResponse(shape, c.values, model, frequencies),
+                                            modelledResponse(shape, values, ideal, frequencies));
+    return c;
+}
+
+std::optional<Compensation> compensateDesign(const DesignParts& design, int method,
+                                             const OpAmpModel& opAmp) {
+    if (!hasOpAmp(design.topology)) {
+        return std::nullopt;
     }
     CircuitModel model;
     model.opAmp = opAmp;
-    c.gainDeviationDb = largestGainDistance(
-        modelledResponse(design.topology, c.design.values, model, design.frequencies),
-        cascadeResponse(designBiquads(design), design.frequencies));
-    return c;
+    return compensateCascade(designShape(design.topology, design.values), design.values, method,
+                             model, design.frequencies);
+}
+
+DesignParts compensatedDesign(const DesignParts& design, const Compensation& c) {
+    DesignParts compensated = design;
+    compensated.values = c.values;
+    return compensated;
 }
 
 }  // namespace tessaron

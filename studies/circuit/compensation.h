@@ -8,6 +8,8 @@
 
 #include "engine/design_parts.h"
 #include "engine/topologies.h"
+#include "studies/circuit/cascade_circuit.h"
+#include "studies/circuit/circuit_model.h"
 #include "studies/circuit/opamp_model.h"
 
 namespace tessaron {
@@ -26,8 +28,8 @@ namespace tessaron {
 // the ideal ones, relative.
 inline constexpr double kCompensationAccuracy = 1e-9;
 
-// The stage's values (in the order of partSpecs) whose pole pair with
-// `opAmp`, as stageFigures finds it, has the fn and Q of `stageValues` with
+// The stage's values (in the order of its parts) whose pole pair with
+// `opAmp`, as pairFigures finds it, has the fn and Q of `stageValues` with
 // the ideal op-amp, within kCompensationAccuracy. Found by Newton's method on
 // the nodal model: the ideal pole p made a root of det(G + p C), with the
 // exact Jacobian (determinantSlopes) in the logarithms of the two moving
@@ -39,7 +41,13 @@ inline constexpr double kCompensationAccuracy = 1e-9;
 // the op-amp is too slow for the stage), a part beyond a million times its
 // exact value either way, or values the model does not confirm. Empty too
 // without an op-amp on the stage, for an ideal or unusable model, an unknown
-// method, a part that cannot be used, or an ideal pair of real poles.
+// method, a part that cannot be used, or a stage without a pole pair.
+//
+// Any stage with C1 moves by the same rule, with every capacitor but C1 in
+// place of C2.
+std::optional<std::vector<double>> compensatedStage(const StageShape& stage, int method,
+                                                    std::span<const double> stageValues,
+                                                    const OpAmpModel& opAmp);
 std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int method,
                                                     std::span<const double> stageValues,
                                                     const OpAmpModel& opAmp);
@@ -47,20 +55,40 @@ std::optional<std::vector<double>> compensatedStage(TopologyKind topology, int m
 struct Compensation {
     // The op-amp compensated for.
     OpAmpModel opAmp;
-    // Every stage's compensated values; a stage without keeps its exact ones.
-    DesignParts design;
+    // Every stage's compensated values, in the order of the design's; a
+    // stage without keeps its exact ones.
+    std::vector<double> values;
+    // The stages with a pole pair and an op-amp that no values compensate.
     std::vector<int> unsolvedStages;
+    // The stages whose pole pair has other roots beside it (a notch stage's
+    // zeros, a third-order stage's real pole), which two parts cannot hold
+    // while they move the pair back: they keep their exact values, whose
+    // notch the op-amp leaves where it is.
+    std::vector<int> keptStages;
     // The largest distance (dB) over the design's frequencies of the gain of
-    // `design` with the op-amp from the ideal design's: what the op-amp's own
+    // `values` with the op-amp from the ideal design's: what the op-amp's own
     // further poles leave. Empty where either cannot be computed.
     std::optional<double> gainDeviationDb;
 
     bool complete() const { return unsolvedStages.empty(); }
 };
 
-// Every stage compensated. Empty where the topology has no op-amp or the
-// model is ideal or cannot be used.
+// Every stage of a cascade of any stages compensated, each stage in the
+// cascade connected as `model` connects it, the gain measured at
+// `frequencies`; a stage without an op-amp or a pole pair (a real pole
+// alone) keeps its values and is not unsolved, nor is a stage whose pair has
+// other roots (keptStages). Empty where the cascade has
+// no op-amp or the model's op-amp is ideal or cannot be used.
+std::optional<Compensation> compensateCascade(const CascadeShape& shape,
+                                              std::span<const double> values, int method,
+                                              const CircuitModel& model,
+                                              std::span<const double> frequencies);
+
+// Every stage of a tab's design compensated, as compensateCascade does it.
 std::optional<Compensation> compensateDesign(const DesignParts& design, int method,
                                              const OpAmpModel& opAmp);
+
+// The design with its parts as compensated.
+DesignParts compensatedDesign(const DesignParts& design, const Compensation& c);
 
 }  // namespace tessaron

@@ -18,8 +18,9 @@ std::string unitName(int stage) {
     return "Unit " + std::to_string(stage);
 }
 
-bool usableStage(const DesignParts& exact, int stage) {
-    const std::span<const double> values = exact.stageValues(stage);
+bool usableStage(const CascadeShape& shape, std::span<const double> exact, int stage) {
+    const std::span<const double> values = exact.subspan(
+        shape.firstPart(stage), shape.stages[static_cast<std::size_t>(stage)].parts.size());
     return std::all_of(values.begin(), values.end(),
                        [](double v) { return checkPartValue(v) == ValueFault::None; });
 }
@@ -33,60 +34,78 @@ std::string exactText(double value, std::string_view unit, std::string_view deci
 
 }  // namespace
 
-std::vector<CompensationRow> compensationRows(const DesignParts& exact, const Compensation& c,
+std::vector<CompensationRow> compensationRows(const CascadeShape& shape,
+                                              std::span<const double> exact, const Compensation& c,
                                               std::span<const Designator> designators,
                                               std::string_view decimalSeparator) {
-    const std::span<const PartSpec> specs = partSpecs(exact.topology);
     std::vector<CompensationRow> rows;
-    for (std::size_t i = 0; i < exact.values.size() && i < c.design.values.size(); ++i) {
-        const PartSpec& partSpec = specs[i % specs.size()];
-        const auto stage = static_cast<int>(i / specs.size());
-        const std::string_view unit = unitSymbol(partSpec.kind);
-        std::string part(partSpec.name);
-        if (i < designators.size()) {
-            part = designators[i].text + " (" + part + ")";
-        }
-        CompensationRow row{unitName(stage),
-                            std::move(part),
-                            exactText(exact.values[i], unit, decimalSeparator),
-                            {},
-                            {}};
+    if (exact.size() != shape.partCount() || c.values.size() != exact.size()) {
+        return rows;
+    }
+    for (std::size_t i = 0, s = 0; s < shape.stages.size(); ++s) {
+        const auto stage = static_cast<int>(s);
         const bool unsolved = std::find(c.unsolvedStages.begin(), c.unsolvedStages.end(), stage) !=
                               c.unsolvedStages.end();
-        if (unsolved) {
-            row.compensated = usableStage(exact, stage) ? "none: the op-amp is too slow"
-                                                        : "none: a part cannot be used";
-        } else {
-            row.compensated = keptValueText(c.design.values[i], unit, decimalSeparator);
-            if (c.design.values[i] != exact.values[i]) {
-                row.change = printed(decimalSeparator, "%+.3g %%",
-                                     (c.design.values[i] / exact.values[i] - 1) * 100);
+        const bool kept =
+            std::find(c.keptStages.begin(), c.keptStages.end(), stage) != c.keptStages.end();
+        for (const PartSpec& partSpec : shape.stages[s].parts) {
+            const std::string_view unit = unitSymbol(partSpec.kind);
+            std::string part(partSpec.name);
+            if (i < designators.size()) {
+                part = designators[i].text + " (" + part + ")";
             }
+            CompensationRow row{unitName(stage),
+                                std::move(part),
+                                exactText(exact[i], unit, decimalSeparator),
+                                {},
+                                {}};
+            if (kept) {
+                row.compensated = "none: its other roots would move";
+            } else if (unsolved) {
+                row.compensated = usableStage(shape, exact, stage) ? "none: the op-amp is too slow"
+                                                                   : "none: a part cannot be used";
+            } else {
+                row.compensated = keptValueText(c.values[i], unit, decimalSeparator);
+                if (c.values[i] != exact[i]) {
+                    row.change =
+                        printed(decimalSeparator, "%+.3g %%", (c.values[i] / exact[i] - 1) * 100);
+                }
+            }
+            rows.push_back(std::move(row));
+            ++i;
         }
-        rows.push_back(std::move(row));
     }
     return rows;
 }
 
-std::string compensationText(const DesignParts& exact, const Compensation& c,
+std::string compensationText(const CascadeShape& shape, std::span<const double> exact,
+                             const Compensation& c, std::span<const double> frequencies,
                              std::string_view decimalSeparator) {
-    std::string text = c.complete() ? "Compensated for the op-amp: every stage's fn and Q with "
-                                      "it are the design's"
-                                    : "Compensated for the op-amp";
-    if (c.gainDeviationDb && !exact.frequencies.empty()) {
-        text += c.complete() ? "; its" : ": its";
+    const bool whole = c.complete() && c.keptStages.empty();
+    std::string text = whole ? "Compensated for the op-amp: every stage's fn and Q with "
+                               "it are the design's"
+                             : "Compensated for the op-amp";
+    if (c.gainDeviationDb && !frequencies.empty()) {
+        text += whole ? "; its" : ": its";
         text += " further poles leave the gain within ";
         text += printed(decimalSeparator, "%.3g dB", *c.gainDeviationDb);
         text += " of the ideal design's from ";
-        text += keptValueText(exact.frequencies.front(), "Hz", decimalSeparator);
+        text += keptValueText(frequencies.front(), "Hz", decimalSeparator);
         text += " to ";
-        text += keptValueText(exact.frequencies.back(), "Hz", decimalSeparator);
+        text += keptValueText(frequencies.back(), "Hz", decimalSeparator);
     }
     text += '.';
+    for (const int stage : c.keptStages) {
+        text += ' ';
+        text += unitName(stage);
+        text +=
+            " keeps its exact values: two parts cannot move its pair back without moving "
+            "its notch or its real pole with it.";
+    }
     for (const int stage : c.unsolvedStages) {
         text += ' ';
         text += unitName(stage);
-        text += usableStage(exact, stage)
+        text += usableStage(shape, exact, stage)
                     ? ": no part values give its fn and Q with this op-amp, which is too slow "
                       "for it; it keeps its exact values."
                     : ": a part of it cannot be used, so it is not compensated.";

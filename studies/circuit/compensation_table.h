@@ -31,9 +31,11 @@ inline constexpr std::array<std::string_view, 5> kCompensationHeader{"Stage", "P
 inline constexpr std::array<std::string_view, 5> kCompensatedBuildTableHeader{
     "Stage", "Part", "Compensated", "Standard", "Deviation"};
 
-// Every part of `exact` (the design as sized) with its compensated value, a
-// part named by its designator first where there is one ("C4 (C1)").
-std::vector<CompensationRow> compensationRows(const DesignParts& exact, const Compensation& c,
+// Every part of `exact` (the design as sized, the values of `shape`'s
+// parts) with its compensated value, a part named by its designator first
+// where there is one ("C4 (C1)").
+std::vector<CompensationRow> compensationRows(const CascadeShape& shape,
+                                              std::span<const double> exact, const Compensation& c,
                                               std::span<const Designator> designators,
                                               std::string_view decimalSeparator);
 
@@ -42,7 +44,9 @@ std::vector<CompensationRow> compensationRows(const DesignParts& exact, const Co
 // 0.14 dB of the ideal design's from 10 Hz to 90 kHz." A stage without
 // values is named: "Unit 3: no part values give its fn and Q with this
 // op-amp, which is too slow for it; it keeps its exact values."
-std::string compensationText(const DesignParts& exact, const Compensation& c,
+// The gain is measured over `frequencies`, the design's.
+std::string compensationText(const CascadeShape& shape, std::span<const double> exact,
+                             const Compensation& c, std::span<const double> frequencies,
                              std::string_view decimalSeparator);
 
 }  // namespace tessaron

@@ -49,7 +49,7 @@ void studyPaper(const DesignParts& parts, const BuildChoices& choices,
 StandardBuild standardBuild(const DesignParts& design, int method, const BuildChoices& choices,
                             const std::optional<Compensation>& compensation,
                             const OpAmpModel& opAmp, const OpAmpNoise& opAmpNoise) {
-    const DesignParts& parts = compensation ? compensation->design : design;
+    const DesignParts parts = compensation ? compensatedDesign(design, *compensation) : design;
     const FitAim aim{partsFixedBy(parts.topology, method, parts.stageCount()),
                      compensation ? compensation->opAmp : opAmp, choices.bounds, opAmpNoise};
     return chooseStandardValues(parts, choices.series, choices.rounding, aim);
@@ -99,15 +99,18 @@ BuildStudy studyBuild(const DesignParts& parts, int method, const BuildChoices& 
     const std::optional<Compensation>& compensation = built.compensation;
     study.model = built.circuit.model.value_or(CircuitModel{});
     if (built.circuit.model) {
-        study.opAmpRows = opAmpStageRows(compensation ? compensation->design : parts, built.build,
-                                         study.model.opAmp);
+        study.opAmpRows =
+            opAmpStageRows(compensation ? compensatedDesign(parts, *compensation) : parts,
+                           built.build, study.model.opAmp);
     }
     const CircuitDesignators designators = designateCircuit(parts.topology, parts.stageCount());
     study.rows = buildTableRows(built.build, decimalSeparator, study.opAmpRows, designators.parts);
     if (compensation) {
-        study.compensationRows =
-            compensationRows(parts, *compensation, designators.parts, decimalSeparator);
-        study.compensationText = compensationText(parts, *compensation, decimalSeparator);
+        const CascadeShape shape = designShape(parts.topology, parts.values);
+        study.compensationRows = compensationRows(shape, parts.values, *compensation,
+                                                  designators.parts, decimalSeparator);
+        study.compensationText = compensationText(shape, parts.values, *compensation,
+                                                  parts.frequencies, decimalSeparator);
     }
     studyPaper(parts, choices, designators, decimalSeparator, study);
     study.netlistProblem = netlistProblem(parts, built);

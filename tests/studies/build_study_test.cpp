@@ -193,7 +193,7 @@ TEST(BuildStudy, TheSeriesRoundTheCompensatedParts) {
     exact.series = {Series::Exact, Series::Exact};
     const BuildStudy study = studyBuild(parts, 1, exact, opAmp(true, "100k", true), ".");
     ASSERT_TRUE(study.built.compensation.has_value());
-    EXPECT_EQ(study.built.build.chosenValues, study.built.compensation->design.values);
+    EXPECT_EQ(study.built.build.chosenValues, study.built.compensation->values);
     EXPECT_NE(study.built.build.chosenValues, parts.values);
 }
 

@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <variant>
 
 #include "studies/circuit/compensation.h"
 #include "studies/circuit/spice_netlist.h"
+#include "studies/design_path/design_path_study.h"
 #include "studies/responses/design_biquads.h"
 #include "tests/support/active_designs.h"
 #include "tests/support/ngspice_ac.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
@@ -21,18 +24,21 @@ namespace {
 class CompensationSpiceTest : public testing::NgspiceTest {
   protected:
     // The largest distance of ngspice's gain of `values` with the op-amp
-    // from the ideal design's gain, over the charts' range.
-    double simulatedDeviationDb(const DesignParts& design, const std::vector<double>& values) {
+    // from the ideal design's gain (the design's `exact` values), over the
+    // charts' range up to `highestHz`.
+    double simulatedDeviationDb(const CascadeShape& shape, std::span<const double> exact,
+                                std::span<const double> values, std::span<const double> frequencies,
+                                double highestHz = std::numeric_limits<double>::infinity()) {
         CircuitModel model;
         model.opAmp = kOpAmp;
-        const SpiceSweep sweep = chartSweep(design.frequencies);
-        const auto netlist = spiceNetlist(design.topology, values, model, sweep);
+        const SpiceSweep sweep = chartSweep(frequencies);
+        const auto netlist = spiceNetlist(shape, values, model, sweep);
         const testing::PrintedAc ac = testing::ngspiceAsSaved(std::get<std::string>(netlist), dir_);
         EXPECT_GT(ac.frequencies.size(), 300u);
         const CascadeResponse ideal =
-            cascadeResponse(designBiquads(design), testing::sweepFrequencies(sweep, ac));
+            modelledResponse(shape, exact, {}, testing::sweepFrequencies(sweep, ac));
         double largest = 0;
-        for (std::size_t i = 0; i < ac.frequencies.size(); ++i) {
+        for (std::size_t i = 0; i < ac.frequencies.size() && ac.frequencies[i] <= highestHz; ++i) {
             largest = std::max(largest, std::fabs(ac.gainDb(i) - ideal.curves.gainDb[i]));
         }
         return largest;
@@ -50,11 +56,66 @@ TEST_F(CompensationSpiceTest, NgspiceKeepsWithinThePredictedDeviation) {
         SCOPED_TRACE(d.name);
         const auto c = compensateDesign(d.parts, d.method, kOpAmp);
         ASSERT_TRUE(c && c->complete() && c->gainDeviationDb);
-        const double compensated = simulatedDeviationDb(d.parts, c->design.values);
-        const double uncompensated = simulatedDeviationDb(d.parts, d.parts.values);
+        const CascadeShape shape = designShape(d.parts.topology, d.parts.values);
+        const double compensated =
+            simulatedDeviationDb(shape, d.parts.values, c->values, d.parts.frequencies);
+        const double uncompensated =
+            simulatedDeviationDb(shape, d.parts.values, d.parts.values, d.parts.frequencies);
         EXPECT_LE(compensated, *c->gainDeviationDb + 1e-4);
         // The exact values with the same op-amp go well beyond it.
         EXPECT_GT(uncompensated, 1.5 * *c->gainDeviationDb);
+    }
+}
+
+// The stages a design path builds beyond a tab's, by either method, with
+// the same op-amp, stay within the deviation predicted; Sallen-Key and
+// multiple-feedback stages with gain beside a real pole come closer to the
+// design in the pass band, while notch stages and a third-order stage are
+// kept as they are.
+TEST_F(CompensationSpiceTest, NgspiceKeepsAPathWithinThePredictedDeviation) {
+    using Texts = DesignPathTexts;
+    const struct {
+        TopologyKind tab;
+        Texts texts;
+        bool closer;
+    } cases[] = {
+        {kindOf<SallenKey>,
+         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}}), false},
+        {kindOf<SallenKey>,
+         testing::changedPath(
+             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}}),
+         false},
+        {kindOf<SallenKey>,
+         testing::changedPath(
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}}),
+         true},
+        {kindOf<MultipleFeedback>,
+         testing::changedPath(
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}}),
+         true},
+    };
+    CircuitModel model;
+    model.opAmp = kOpAmp;
+    for (const auto& c : cases) {
+        for (const int method : {1, 2}) {
+            SCOPED_TRACE(c.texts.family + ", method " + std::to_string(method));
+            const DesignPathStudy study = studyDesignPath(
+                c.texts, c.tab, method, testing::tabFields("1000", "10000", "1e-8"), ".");
+            ASSERT_TRUE(study.designed()) << study.failure;
+            const PathCircuit& circuit = *study.circuit;
+            const auto compensation =
+                compensateCascade(circuit.shape, circuit.values, method, model, study.frequencies);
+            ASSERT_TRUE(compensation && compensation->complete() && compensation->gainDeviationDb);
+            const double compensated = simulatedDeviationDb(
+                circuit.shape, circuit.values, compensation->values, study.frequencies);
+            EXPECT_LE(compensated, *compensation->gainDeviationDb + 1e-4);
+            const double passBand = simulatedDeviationDb(
+                circuit.shape, circuit.values, compensation->values, study.frequencies, circuit.fc);
+            const double uncompensatedPassBand = simulatedDeviationDb(
+                circuit.shape, circuit.values, circuit.values, study.frequencies, circuit.fc);
+            EXPECT_EQ(uncompensatedPassBand > 5 * passBand, c.closer)
+                << uncompensatedPassBand << " dB against " << passBand << " dB";
+        }
     }
 }
 

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "studies/circuit/circuit_model.h"
+#include "studies/design_path/design_path_study.h"
 #include "studies/responses/design_biquads.h"
 #include "tests/support/active_designs.h"
+#include "tests/support/path_texts.h"
 
 namespace tessaron {
 namespace {
@@ -29,9 +31,10 @@ TEST(Compensation, EveryStagesPairWithTheOpAmpIsTheIdealOne) {
         SCOPED_TRACE(d.name);
         const auto c = compensateDesign(d.parts, d.method, kOpAmp);
         ASSERT_TRUE(c && c->complete());
+        const DesignParts compensated = compensatedDesign(d.parts, *c);
         for (int s = 0; s < d.parts.stageCount(); ++s) {
             const auto exact = d.parts.stageValues(s);
-            const auto values = c->design.stageValues(s);
+            const auto values = compensated.stageValues(s);
             const auto ideal = stageFigures(d.parts.topology, exact, {});
             const auto before = stageFigures(d.parts.topology, exact, kOpAmp);
             const auto after = stageFigures(d.parts.topology, values, kOpAmp);
@@ -51,6 +54,79 @@ TEST(Compensation, EveryStagesPairWithTheOpAmpIsTheIdealOne) {
                 } else {
                     EXPECT_NE(values[i], exact[i]) << specs[i].name;
                 }
+            }
+        }
+    }
+}
+
+// The stages a design path builds beyond a tab's, by either method: each
+// pair with the op-amp is the ideal one, the part the method fixes keeps
+// its value and each stage its gain at DC; a real pole alone is left as it
+// is, and so are the stages whose pair has a notch or a real pole beside it.
+TEST(Compensation, EveryPathStagesPairWithTheOpAmpIsTheIdealOne) {
+    using Texts = DesignPathTexts;
+    const struct {
+        TopologyKind tab;
+        Texts texts;
+    } cases[] = {
+        {kindOf<SallenKey>,
+         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}})},
+        {kindOf<SallenKey>,
+         testing::changedPath(
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
+        {kindOf<SallenKey>,
+         testing::changedPath(
+             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
+        {kindOf<MultipleFeedback>,
+         testing::changedPath(
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
+    };
+    CircuitModel model;
+    model.opAmp = kOpAmp;
+    for (const auto& c : cases) {
+        for (const int method : {1, 2}) {
+            const DesignPathStudy study = studyDesignPath(
+                c.texts, c.tab, method, testing::tabFields("1000", "10000", "1e-8"), ".");
+            ASSERT_TRUE(study.designed()) << study.failure;
+            const PathCircuit& circuit = *study.circuit;
+            const auto compensated =
+                compensateCascade(circuit.shape, circuit.values, method, model, study.frequencies);
+            ASSERT_TRUE(compensated);
+            EXPECT_EQ(compensated->unsolvedStages, std::vector<int>{}) << c.texts.family << method;
+            for (std::size_t s = 0; s < circuit.shape.stages.size(); ++s) {
+                const StageShape& stage = circuit.shape.stages[s];
+                SCOPED_TRACE(std::string(stage.name) + ", method " + std::to_string(method));
+                const std::size_t first = circuit.shape.firstPart(static_cast<int>(s));
+                const auto exact =
+                    std::span<const double>(circuit.values).subspan(first, stage.parts.size());
+                const auto values =
+                    std::span<const double>(compensated->values).subspan(first, stage.parts.size());
+                const auto ideal = pairFigures(stage, exact);
+                const bool kept =
+                    std::ranges::count(compensated->keptStages, static_cast<int>(s)) == 1;
+                const auto exactRoots = stageRoots(stage, exact);
+                ASSERT_TRUE(exactRoots);
+                EXPECT_EQ(kept,
+                          ideal && (exactRoots->poles.size() > 2 || !exactRoots->zeros.empty()));
+                if (!ideal || kept) {
+                    EXPECT_TRUE(std::ranges::equal(values, exact));
+                    continue;
+                }
+                const auto before = pairFigures(stage, exact, kOpAmp);
+                const auto after = pairFigures(stage, values, kOpAmp);
+                ASSERT_TRUE(before && after);
+                EXPECT_GT(std::fabs(before->quality / ideal->quality - 1), 1e-6);
+                EXPECT_NEAR(after->naturalFrequency / ideal->naturalFrequency, 1, 1e-9);
+                EXPECT_NEAR(after->quality / ideal->quality, 1, 1e-9);
+                for (std::size_t i = 0; i < stage.parts.size(); ++i) {
+                    const PartSpec& part = stage.parts[i];
+                    if (method == 1 ? part.kind == PartKind::Resistor : part.name == "C2") {
+                        EXPECT_EQ(values[i], exact[i]) << part.name;
+                    }
+                }
+                const auto movedRoots = stageRoots(stage, values);
+                ASSERT_TRUE(movedRoots);
+                EXPECT_NEAR(movedRoots->dcGain / exactRoots->dcGain, 1, 1e-12);
             }
         }
     }
@@ -126,7 +202,7 @@ TEST(Compensation, NamesTheStageTheOpAmpIsTooSlowFor) {
     const auto c = compensateDesign(d->parts, 1, slow);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->unsolvedStages, std::vector<int>{3});
-    EXPECT_EQ(std::vector<double>(c->design.values.begin() + 12, c->design.values.end()),
+    EXPECT_EQ(std::vector<double>(c->values.begin() + 12, c->values.end()),
               std::vector<double>(last.begin(), last.end()));
 }
 

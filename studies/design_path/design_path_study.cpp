@@ -161,8 +161,8 @@ std::vector<std::optional<double>> outputPeaksDb(const CascadePlan& plan) {
     return peaks;
 }
 
-PathCircuit circuitOf(std::span<const SizedStage> stages, Extended fc) {
-    PathCircuit circuit{{kPathName, {}}, {}, static_cast<double>(fc), {}};
+PathCircuit circuitOf(std::span<const SizedStage> stages, Extended fc, int method) {
+    PathCircuit circuit{{kPathName, {}}, {}, static_cast<double>(fc), {}, method};
     for (const SizedStage& stage : stages) {
         circuit.shape.stages.push_back(stage.shape);
         for (const Extended value : stage.values) {
@@ -349,7 +349,7 @@ DesignPathStudy studyDesignPath(const DesignPathTexts& texts, TopologyKind tab, 
     const double dcGain =
         std::accumulate(study.stages.begin(), study.stages.end(), 1.0,
                         [](double g, const PathStageRow& row) { return g * row.dcGain; });
-    study.circuit = circuitOf(stages, *figures.fc);
+    study.circuit = circuitOf(stages, *figures.fc, method);
     keepFigures(study, {asked.prototype, planned.prototype, *figures.fc, dcGain}, series,
                 decimalSeparator);
     return study;

@@ -29,6 +29,9 @@ struct PathCircuit {
     std::vector<double> values;
     double fc = 0;
     CircuitModel model;
+    // The tab's method the stages were sized with, which compensation keeps:
+    // 1 "Fix Rx", 2 "Fix C2" (L or C on the passive tab).
+    int method = 1;
 };
 
 // The prototype a design-path design realises, with its w = 1 at fc (Hz),

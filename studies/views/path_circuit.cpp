@@ -12,6 +12,8 @@
 #include "studies/as_built/part_sensitivity.h"
 #include "studies/as_built/sensitivity_table.h"
 #include "studies/as_built/shown_values.h"
+#include "studies/circuit/compensation.h"
+#include "studies/circuit/compensation_table.h"
 #include "studies/circuit/designators.h"
 #include "studies/paper/parts_list.h"
 
@@ -61,6 +63,30 @@ void addCurves(const PathCircuit& circuit, const CircuitModel& model, const Buil
     build.summary = buildSummary(build, nullptr, decimalSeparator);
 }
 
+// The path's parts as the Build window's choices make them: compensated
+// for its op-amp where that is chosen (a ladder has none), then each at its
+// kind's nearest standard value or fitted.
+struct PathParts {
+    std::optional<Compensation> compensation;
+    StandardBuild build;
+};
+
+PathParts pathParts(const DesignPathStudy& study, const BuildChoices& choices,
+                    const CircuitReading& reading) {
+    const PathCircuit& circuit = *study.circuit;
+    PathParts parts;
+    if (reading.compensate && reading.model && !isLadder(circuit)) {
+        parts.compensation = compensateCascade(circuit.shape, circuit.values, circuit.method,
+                                               *reading.model, study.frequencies);
+    }
+    const std::vector<double>& aimed =
+        parts.compensation ? parts.compensation->values : circuit.values;
+    parts.build = choices.rounding == Rounding::BestFit
+                      ? fittedValuesOf(circuit.shape, aimed, choices.series, choices.bounds)
+                      : nearestValuesOf(circuit.shape, aimed, choices.series);
+    return parts;
+}
+
 }  // namespace
 
 std::string unusableCircuitText(const CircuitReading& reading) {
@@ -81,18 +107,19 @@ BuiltCircuit pathBuiltCircuit(const DesignPathStudy& study, const BuildChoices& 
         built.problem = study.standardSummary;
         return built;
     }
-    std::vector<double> values = exact ? circuit.values : study.standardValues;
-    if (!exact && choices.rounding == Rounding::BestFit) {
-        values = fittedValuesOf(circuit.shape, circuit.values, series, choices.bounds).chosenValues;
-    }
     const std::optional<CircuitModel> model = modelFor(circuit, reading);
     if (!model) {
         built.problem = unusableCircuitText(reading);
         return built;
     }
+    PathParts parts = pathParts(study, choices, reading);
+    if (!parts.build.complete()) {
+        built.problem = faultMessage(parts.build.faults.front());
+        return built;
+    }
     built.model = *model;
     built.shape = circuit.shape;
-    built.values = std::move(values);
+    built.values = std::move(parts.build.chosenValues);
     built.frequencies = study.frequencies;
     built.cutoffHz = circuit.fc;
     return built;
@@ -110,18 +137,25 @@ BuildStudy studyPathBuild(const DesignPathStudy& study, const BuildChoices& choi
     const PathCircuit& circuit = *study.circuit;
     const std::optional<CircuitModel> model = modelFor(circuit, reading);
     build.model = model.value_or(CircuitModel{});
-    const bool fit = choices.rounding == Rounding::BestFit;
-    build.built.build = fit ? fittedValuesOf(circuit.shape, circuit.values, choices.series,
-                                             choices.bounds)
-                            : nearestValuesOf(circuit.shape, circuit.values, choices.series);
-    if (fit) {
+    PathParts parts = pathParts(study, choices, reading);
+    build.built.compensation = std::move(parts.compensation);
+    build.built.build = std::move(parts.build);
+    if (choices.rounding == Rounding::BestFit) {
         build.fitText =
             fitNoteText(build.built.build, choices.bounds, circuit.shape, decimalSeparator);
     }
     const StandardBuild& chosen = build.built.build;
+    const std::optional<Compensation>& compensation = build.built.compensation;
+    const std::vector<double>& aimed = compensation ? compensation->values : circuit.values;
     const CircuitDesignators designators = designateCircuit(circuit.shape);
     if (model) {
-        build.opAmpRows = opAmpStageRows(circuit.shape, circuit.values, chosen, model->opAmp);
+        build.opAmpRows = opAmpStageRows(circuit.shape, aimed, chosen, model->opAmp);
+    }
+    if (compensation) {
+        build.compensationRows = compensationRows(circuit.shape, circuit.values, *compensation,
+                                                  designators.parts, decimalSeparator);
+        build.compensationText = compensationText(circuit.shape, circuit.values, *compensation,
+                                                  study.frequencies, decimalSeparator);
     }
     build.rows = buildTableRows(chosen, decimalSeparator, build.opAmpRows, designators.parts);
     build.shownParts = chosenParts(chosen, choices.series);

@@ -7,6 +7,7 @@
 // followed by the tab's companions.
 #include <qcustomplot.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -286,6 +287,19 @@ TEST_P(FollowedPathE2e, TheCompanionsFollowThePathsDesign) {
                   static_cast<int>(path.study().circuit->values.size() +
                                    5 * path.study().circuit->shape.stages.size()));
         EXPECT_TRUE(build->findChild<QLabel*>("Summary")->text().contains("Op-amp: "));
+        // "Compensate" shows the path's parts beside their compensated values;
+        // Ctrl+Z takes it back and hides them.
+        auto& compensate = *build->findChild<QCheckBox*>("Compensate");
+        auto& views = *build->findChild<QTabWidget*>("Views");
+        auto& compensated = *build->findChild<QTableWidget*>("CompensationTable");
+        QTest::mouseClick(&compensate, Qt::LeftButton, {}, QPoint(8, compensate.height() / 2));
+        ASSERT_TRUE(compensate.isChecked());
+        EXPECT_TRUE(views.isTabVisible(views.indexOf(&compensated)));
+        EXPECT_EQ(compensated.rowCount(), static_cast<int>(path.study().circuit->values.size()));
+        EXPECT_TRUE(build->findChild<QLabel*>("Summary")->text().contains("Compensated for"));
+        QTest::keyClick(&compensate, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(compensate.isChecked());
+        EXPECT_FALSE(views.isTabVisible(views.indexOf(&compensated)));
         // Ctrl+Z there takes the click back.
         QTest::keyClick(&real, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_FALSE(real.isChecked());

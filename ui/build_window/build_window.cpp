@@ -215,10 +215,10 @@ void BuildWindow::showWhomTheOthersFollow() {
     followed_->setText(
         path ? QStringLiteral("This window and the other companions follow this tab's design "
                               "path: each part at the standard value chosen here, nearest or "
-                              "best fit, in the circuit chosen here; its gain as built is "
-                              "drawn in the Design Path window, and its tolerance band is "
-                              "summed up below. The compensation is made of the tab's own "
-                              "\"Calc\" only.")
+                              "best fit, in the circuit chosen here and compensated for its "
+                              "op-amp where that is chosen; its gain as built is drawn in "
+                              "the Design Path window, and its tolerance band is summed up "
+                              "below.")
              : QString());
     followed_->setVisible(path);
 }

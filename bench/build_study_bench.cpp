@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/filled_tables.h"
+#include "studies/circuit/compensation.h"
 #include "studies/responses/size_design.h"
 #include "studies/views/build_study.h"
 #include "studies/views/path_circuit.h"
@@ -100,6 +101,29 @@ BENCHMARK_CAPTURE(BM_PathBand, NotchStagesOrder12, "12", "sections", kindOf<Sall
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PathBand, LadderOrder11, "11", "ladder-pi", kindOf<Passive>)
     ->Unit(benchmark::kMillisecond);
+
+// Compensating every stage of an order-12 elliptic path at 1 kHz (six notch
+// stages, the last of Q 227) for a 10 MHz op-amp: what "Compensate" adds to
+// each study of it.
+void BM_PathCompensated(benchmark::State& state) {
+    const DesignPathTexts texts = testing::changedPath(
+        {{&DesignPathTexts::family, "elliptic"}, {&DesignPathTexts::order, "12"}});
+    const DesignPathStudy path = studyDesignPath(texts, kindOf<SallenKey>, 1,
+                                                 testing::tabFields("1000", "10000", "1e-3"), ".");
+    CircuitModel model;
+    model.opAmp = {OpAmpKind::Real, 10e6, kDefaultDcGainDb, 5};
+    const PathCircuit& circuit = path.circuit.value();
+    for (auto _ : state) {
+        const auto c = compensateCascade(circuit.shape, circuit.values, circuit.method, model,
+                                         path.frequencies);
+        if (!c || !c->complete()) {
+            state.SkipWithError("not every stage is compensated");
+            return;
+        }
+        benchmark::DoNotOptimize(c->values.data());
+    }
+}
+BENCHMARK(BM_PathCompensated)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaron

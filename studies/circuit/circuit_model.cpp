@@ -470,12 +470,14 @@ std::optional<BiquadFigures> pairFigures(const StageShape& stage,
     return usableFigures({w0 / kRadiansPerTurn, w0 / (-2 * pair->real())});
 }
 
-std::optional<StageRoots> stageRoots(const StageShape& stage, std::span<const double> stageValues) {
+std::optional<StageRoots> stageRoots(const StageShape& stage, std::span<const double> stageValues,
+                                     const OpAmpModel& opAmp) {
     fp::Guard guard;
-    if (stageValues.size() != stage.parts.size() || !usableValues(stageValues)) {
+    if (stageValues.size() != stage.parts.size() || !usableValues(stageValues) ||
+        (!opAmp.ideal() && modelProblem(opAmp))) {
         return std::nullopt;
     }
-    SolvedPiece piece = solve(CascadeShape{stage.name, {stage}}, stageValues, 0, 1, {}, OpAmpModel{});
+    SolvedPiece piece = solve(CascadeShape{stage.name, {stage}}, stageValues, 0, 1, {}, opAmp);
     if (piece.fault != ResponseFault::None) {
         return std::nullopt;
     }

@@ -124,8 +124,8 @@ std::optional<BiquadFigures> stageFigures(TopologyKind topology,
 std::optional<BiquadFigures> pairFigures(const StageShape& stage,
                                          std::span<const double> stageValues);
 
-// A stage's poles and zeros (rad/s, each pair's twice) and its gain at DC
-// with the ideal op-amp, solved as its circuit alone.
+// A stage's poles and zeros (rad/s, each pair's twice) and its gain at DC,
+// solved as its circuit alone with the op-amp (by default the ideal one).
 struct StageRoots {
     std::vector<std::complex<double>> poles;
     std::vector<std::complex<double>> zeros;
@@ -134,7 +134,8 @@ struct StageRoots {
 
 // None where a value or the circuit cannot be used, or it is no stable
 // low-pass.
-std::optional<StageRoots> stageRoots(const StageShape& stage, std::span<const double> stageValues);
+std::optional<StageRoots> stageRoots(const StageShape& stage, std::span<const double> stageValues,
+                                     const OpAmpModel& opAmp = {});
 
 // The same pair with `opAmp` on the stage: of the poles its circuit has with
 // that op-amp, the pair nearest the ideal one, as stageFigures finds it for a

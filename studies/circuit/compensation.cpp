@@ -12,6 +12,7 @@
 #include "studies/circuit/cascade_circuit.h"
 #include "studies/circuit/circuit_model.h"
 #include "studies/circuit/nodal_analysis.h"
+#include "studies/circuit/roots_solver.h"
 #include "studies/responses/cascade_response.h"
 #include "studies/values/standard_value.h"
 
@@ -25,27 +26,16 @@ constexpr double kRadiansPerTurn = 2 * std::numbers::pi;
 // Newton has converged when a step moves no part by more than this, relative:
 // the next would be at rounding.
 constexpr double kConverged = 1e-12;
-constexpr int kNewtonSteps = 40;
-// A Newton step this long has left the region where the model is nearly
-// linear in the parts: the continuation takes a shorter step instead.
-constexpr double kLongestStep = 0.5;
-// A part may move up to a million times either way.
-const double kFarthest = std::log(1e6);
 // Below this the continuation gives up: the solutions turn back there.
 constexpr double kShortestContinuationStep = 1e-6;
 constexpr int kContinuationSteps = 400;
 
-// The parts of the stage (indices into partSpecs) that move together.
-using MovingGroups = std::array<std::vector<std::size_t>, 2>;
-
-// Method 1 keeps the resistors: C1 moves, and the other capacitors
-// together. Method 2 keeps C2: C1 moves, and the resistors together, which
-// keeps their ratios and so the gain.
-std::optional<MovingGroups> movingGroups(const StageShape& stage, int method) {
-    if (method != 1 && method != 2) {
-        return std::nullopt;
-    }
-    MovingGroups groups;
+// A stage whose roots are its pole pair alone: C1 moves, and with it
+// (method 1, which keeps the resistors) the other capacitors together, or
+// (method 2, which keeps C2) the resistors together, which keeps their
+// ratios and so the gain.
+std::optional<MovingGroups> pairGroups(const StageShape& stage, int method) {
+    MovingGroups groups(2);
     for (std::size_t i = 0; i < stage.parts.size(); ++i) {
         const PartSpec& part = stage.parts[i];
         if (part.name == "C1") {
@@ -57,6 +47,36 @@ std::optional<MovingGroups> movingGroups(const StageShape& stage, int method) {
     return !groups[0].empty() && !groups[1].empty() ? std::optional(groups) : std::nullopt;
 }
 
+// A stage with other roots beside its pair needs a part for each: every
+// capacitor moves on its own (but C2 where method 2 keeps it), and with
+// method 2 the resistors together. A real pole alone moves its capacitor
+// (method 1) or its resistors together (method 2, which keeps C).
+MovingGroups rootGroups(const StageShape& stage, int method, bool pair) {
+    if (!pair) {
+        MovingGroups groups(1);
+        for (std::size_t i = 0; i < stage.parts.size(); ++i) {
+            if (stage.parts[i].kind == (method == 1 ? PartKind::Capacitor : PartKind::Resistor)) {
+                groups[0].push_back(i);
+            }
+        }
+        return groups;
+    }
+    MovingGroups groups;
+    std::vector<std::size_t> resistors;
+    for (std::size_t i = 0; i < stage.parts.size(); ++i) {
+        const PartSpec& part = stage.parts[i];
+        if (part.kind == PartKind::Capacitor && !(method == 2 && part.name == "C2")) {
+            groups.push_back({i});
+        } else if (method == 2 && part.kind == PartKind::Resistor) {
+            resistors.push_back(i);
+        }
+    }
+    if (!resistors.empty()) {
+        groups.push_back(std::move(resistors));
+    }
+    return groups;
+}
+
 // The op-amp with its departures from the ideal scaled by `share` (0 to 1).
 OpAmpModel partOfTheWay(const OpAmpModel& opAmp, double share) {
     OpAmpModel scaled = opAmp;
@@ -66,28 +86,23 @@ OpAmpModel partOfTheWay(const OpAmpModel& opAmp, double share) {
     return scaled;
 }
 
-class StageSolver {
+// Newton on the ideal pole p made a root of det(G + p C), with the exact
+// Jacobian (determinantSlopes) in the two groups' logs.
+class PairSolver {
   public:
-    StageSolver(const StageShape& stage, std::span<const double> exact, MovingGroups groups,
-                DoubleComplex pole)
+    PairSolver(const StageShape& stage, std::span<const double> exact, MovingGroups groups,
+               DoubleComplex pole)
         : shape_{stage.name, {stage}},
           exact_(exact.begin(), exact.end()),
           groups_(std::move(groups)),
           pole_(pole) {}
 
-    std::vector<double> values(const std::array<double, 2>& logs) const {
-        std::vector<double> v = exact_;
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
-            for (const std::size_t i : groups_[g]) {
-                v[i] *= std::exp(logs[g]);
-            }
-        }
-        return v;
+    std::vector<double> values(const GroupLogs& logs) const {
+        return scaledValues(exact_, groups_, logs);
     }
 
     // Newton from `logs` for the op-amp `opAmp`: the solution, or empty.
-    std::optional<std::array<double, 2>> newton(std::array<double, 2> logs,
-                                                const OpAmpModel& opAmp) const {
+    std::optional<GroupLogs> newton(GroupLogs logs, const OpAmpModel& opAmp) const {
         for (int step = 0; step < kNewtonSteps; ++step) {
             const std::vector<double> v = values(logs);
             const std::vector<DoubleComplex> slopes =
@@ -104,12 +119,12 @@ class StageSolver {
             const std::array<double, 2> delta{-j[1].imag() / determinant,
                                               j[0].imag() / determinant};
             const double longest = std::max(std::fabs(delta[0]), std::fabs(delta[1]));
-            if (!std::isfinite(longest) || longest > kLongestStep) {
+            if (!std::isfinite(longest) || longest > kLongestNewtonStep) {
                 return std::nullopt;
             }
             logs[0] += delta[0];
             logs[1] += delta[1];
-            if (std::fabs(logs[0]) > kFarthest || std::fabs(logs[1]) > kFarthest) {
+            if (tooFar(logs)) {
                 return std::nullopt;
             }
             if (longest < kConverged) {
@@ -126,6 +141,28 @@ class StageSolver {
     DoubleComplex pole_;
 };
 
+// The solver's logs for the whole op-amp, reached from the ideal one's
+// (all zero) by steps of the op-amp's share that it shortens where Newton
+// does not converge; none where they grow too short.
+template <class Solver>
+std::optional<GroupLogs> continued(const Solver& solver, std::size_t groups,
+                                   const OpAmpModel& opAmp) {
+    GroupLogs logs(groups, 0.0);
+    double share = 0;
+    double step = 1;
+    for (int tries = 0; share < 1 && tries < kContinuationSteps; ++tries) {
+        const double next = std::min(1.0, share + step);
+        if (auto solved = solver.newton(logs, partOfTheWay(opAmp, next))) {
+            logs = *std::move(solved);
+            share = next;
+            step *= 2;
+        } else if ((step /= 4) < kShortestContinuationStep) {
+            return std::nullopt;
+        }
+    }
+    return share < 1 ? std::nullopt : std::optional(logs);
+}
+
 bool within(double value, double target) {
     return std::fabs(value / target - 1) <= kCompensationAccuracy;
 }
@@ -141,54 +178,60 @@ std::optional<double> largestGainDistance(const CascadeResponse& a, const Cascad
     return largest;
 }
 
-// Whether the stage's roots are its pole pair alone, which two parts can
-// hold where the op-amp moves it: a notch's zero or a third-order stage's
-// real pole would move with them.
-bool pairAlone(const StageShape& stage, std::span<const double> values) {
-    const std::optional<StageRoots> roots = stageRoots(stage, values);
-    return roots && roots->poles.size() == 2 && roots->zeros.empty();
-}
-
 }  // namespace
 
 std::optional<std::vector<double>> compensatedStage(const StageShape& stage, int method,
                                                     std::span<const double> stageValues,
                                                     const OpAmpModel& opAmp) {
     fp::Guard guard;
-    const std::optional<MovingGroups> groups = movingGroups(stage, method);
     const auto ideal = pairFigures(stage, stageValues);
-    if (!stage.opAmp || opAmp.ideal() || modelProblem(opAmp) || !groups || !ideal ||
-        !(ideal->quality > 0.5)) {
+    const std::optional<StageRoots> roots = stageRoots(stage, stageValues);
+    if (!stage.opAmp || opAmp.ideal() || modelProblem(opAmp) || (method != 1 && method != 2) ||
+        (ideal && !(ideal->quality > 0.5)) || !roots) {
         return std::nullopt;
     }
-    const double w0 = kRadiansPerTurn * ideal->naturalFrequency;
-    const double real = w0 / (2 * ideal->quality);
-    const StageSolver solver(stage, stageValues, *groups,
-                             {-real, std::sqrt(w0 * w0 - real * real)});
-    std::array<double, 2> logs{0, 0};
-    double share = 0;
-    double step = 1;
-    for (int tries = 0; share < 1 && tries < kContinuationSteps; ++tries) {
-        const double next = std::min(1.0, share + step);
-        if (const auto solved = solver.newton(logs, partOfTheWay(opAmp, next))) {
-            logs = *solved;
-            share = next;
-            step *= 2;
-        } else if ((step /= 4) < kShortestContinuationStep) {
+    std::optional<std::vector<double>> v;
+    if (ideal && roots->poles.size() == 2 && roots->zeros.empty()) {
+        const double w0 = kRadiansPerTurn * ideal->naturalFrequency;
+        const double real = w0 / (2 * ideal->quality);
+        const std::optional<MovingGroups> groups = pairGroups(stage, method);
+        if (!groups) {
             return std::nullopt;
         }
+        const PairSolver solver(stage, stageValues, *groups,
+                                {-real, std::sqrt(w0 * w0 - real * real)});
+        if (const auto logs = continued(solver, groups->size(), opAmp)) {
+            v = solver.values(*logs);
+        }
+    } else {
+        const MovingGroups groups = rootGroups(stage, method, ideal.has_value());
+        const std::optional<RootsSolver> solver = RootsSolver::of(stage, stageValues, groups);
+        if (!solver) {
+            return std::nullopt;
+        }
+        const auto logs = continued(*solver, groups.size(), opAmp);
+        const auto misses = logs ? solver->misses(*logs, opAmp) : std::nullopt;
+        if (!misses || std::ranges::any_of(*misses, [](double miss) {
+                return !(std::fabs(miss) <= kCompensationAccuracy);
+            })) {
+            return std::nullopt;
+        }
+        v = solver->values(*logs);
     }
-    if (share < 1) {
+    if (!v) {
         return std::nullopt;
     }
-    std::vector<double> v = solver.values(logs);
-    const auto compensated = pairFigures(stage, v, opAmp);
-    const bool usable = std::all_of(v.begin(), v.end(),
+    const bool usable = std::all_of(v->begin(), v->end(),
                                     [](double x) { return checkPartValue(x) == ValueFault::None; });
-    if (!usable || !compensated ||
-        !within(compensated->naturalFrequency, ideal->naturalFrequency) ||
-        !within(compensated->quality, ideal->quality)) {
+    if (!usable) {
         return std::nullopt;
+    }
+    if (ideal) {
+        const auto compensated = pairFigures(stage, *v, opAmp);
+        if (!compensated || !within(compensated->naturalFrequency, ideal->naturalFrequency) ||
+            !within(compensated->quality, ideal->quality)) {
+            return std::nullopt;
+        }
     }
     return v;
 }
@@ -207,21 +250,11 @@ std::optional<Compensation> compensateCascade(const CascadeShape& shape,
         values.size() != shape.partCount()) {
         return std::nullopt;
     }
-    Compensation c{model.opAmp, {values.begin(), values.end()}, {}, {}, std::nullopt};
+    Compensation c{model.opAmp, {values.begin(), values.end()}, {}, std::nullopt};
     for (std::size_t s = 0; s < shape.stages.size(); ++s) {
         const StageShape& stage = shape.stages[s];
         const std::size_t first = shape.firstPart(static_cast<int>(s));
         const std::span<const double> exact = values.subspan(first, stage.parts.size());
-        const bool usable = std::all_of(exact.begin(), exact.end(), [](double x) {
-            return checkPartValue(x) == ValueFault::None;
-        });
-        if (usable && !pairFigures(stage, exact)) {
-            continue;
-        }
-        if (usable && !pairAlone(stage, exact)) {
-            c.keptStages.push_back(static_cast<int>(s));
-            continue;
-        }
         if (const auto solved = compensatedStage(stage, method, exact, model.opAmp)) {
             std::copy(solved->begin(), solved->end(),
                       c.values.begin() + static_cast<std::ptrdiff_t>(first));

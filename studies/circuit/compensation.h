@@ -41,10 +41,17 @@ inline constexpr double kCompensationAccuracy = 1e-9;
 // the op-amp is too slow for the stage), a part beyond a million times its
 // exact value either way, or values the model does not confirm. Empty too
 // without an op-amp on the stage, for an ideal or unusable model, an unknown
-// method, a part that cannot be used, or a stage without a pole pair.
+// method, a part that cannot be used, or an ideal pair of real poles.
 //
-// Any stage with C1 moves by the same rule, with every capacitor but C1 in
-// place of C2.
+// Any stage whose roots are a pole pair alone moves by the same rule, with
+// every capacitor but C1 in place of C2. A stage with other roots beside
+// its pair (a notch stage's zeros, a third-order stage's real pole, which
+// compensation must not move either) moves a part for each root: every
+// capacitor on its own but the C2 method 2 keeps, and with method 2 the
+// resistors by one factor; Newton then works on the roots themselves
+// (RootsSolver), which are within kCompensationAccuracy too. So does a
+// stage with a real pole alone, which moves its capacitor (method 1) or its
+// resistors by one factor (method 2).
 std::optional<std::vector<double>> compensatedStage(const StageShape& stage, int method,
                                                     std::span<const double> stageValues,
                                                     const OpAmpModel& opAmp);
@@ -60,11 +67,6 @@ struct Compensation {
     std::vector<double> values;
     // The stages with a pole pair and an op-amp that no values compensate.
     std::vector<int> unsolvedStages;
-    // The stages whose pole pair has other roots beside it (a notch stage's
-    // zeros, a third-order stage's real pole), which two parts cannot hold
-    // while they move the pair back: they keep their exact values, whose
-    // notch the op-amp leaves where it is.
-    std::vector<int> keptStages;
     // The largest distance (dB) over the design's frequencies of the gain of
     // `values` with the op-amp from the ideal design's: what the op-amp's own
     // further poles leave. Empty where either cannot be computed.
@@ -75,9 +77,7 @@ struct Compensation {
 
 // Every stage of a cascade of any stages compensated, each stage in the
 // cascade connected as `model` connects it, the gain measured at
-// `frequencies`; a stage without an op-amp or a pole pair (a real pole
-// alone) keeps its values and is not unsolved, nor is a stage whose pair has
-// other roots (keptStages). Empty where the cascade has
+// `frequencies`; a stage with a real pole alone holds that pole. Empty where the cascade has
 // no op-amp or the model's op-amp is ideal or cannot be used.
 std::optional<Compensation> compensateCascade(const CascadeShape& shape,
                                               std::span<const double> values, int method,

@@ -46,8 +46,6 @@ std::vector<CompensationRow> compensationRows(const CascadeShape& shape,
         const auto stage = static_cast<int>(s);
         const bool unsolved = std::find(c.unsolvedStages.begin(), c.unsolvedStages.end(), stage) !=
                               c.unsolvedStages.end();
-        const bool kept =
-            std::find(c.keptStages.begin(), c.keptStages.end(), stage) != c.keptStages.end();
         for (const PartSpec& partSpec : shape.stages[s].parts) {
             const std::string_view unit = unitSymbol(partSpec.kind);
             std::string part(partSpec.name);
@@ -59,10 +57,8 @@ std::vector<CompensationRow> compensationRows(const CascadeShape& shape,
                                 exactText(exact[i], unit, decimalSeparator),
                                 {},
                                 {}};
-            if (kept) {
-                row.compensated = "none: its other roots would move";
-            } else if (unsolved) {
-                row.compensated = usableStage(shape, exact, stage) ? "none: the op-amp is too slow"
+            if (unsolved) {
+                row.compensated = usableStage(shape, exact, stage) ? "none: not with this op-amp"
                                                                    : "none: a part cannot be used";
             } else {
                 row.compensated = keptValueText(c.values[i], unit, decimalSeparator);
@@ -81,12 +77,11 @@ std::vector<CompensationRow> compensationRows(const CascadeShape& shape,
 std::string compensationText(const CascadeShape& shape, std::span<const double> exact,
                              const Compensation& c, std::span<const double> frequencies,
                              std::string_view decimalSeparator) {
-    const bool whole = c.complete() && c.keptStages.empty();
-    std::string text = whole ? "Compensated for the op-amp: every stage's fn and Q with "
-                               "it are the design's"
-                             : "Compensated for the op-amp";
+    std::string text = c.complete() ? "Compensated for the op-amp: every stage's fn and Q with "
+                                      "it are the design's"
+                                    : "Compensated for the op-amp";
     if (c.gainDeviationDb && !frequencies.empty()) {
-        text += whole ? "; its" : ": its";
+        text += c.complete() ? "; its" : ": its";
         text += " further poles leave the gain within ";
         text += printed(decimalSeparator, "%.3g dB", *c.gainDeviationDb);
         text += " of the ideal design's from ";
@@ -95,19 +90,12 @@ std::string compensationText(const CascadeShape& shape, std::span<const double> 
         text += keptValueText(frequencies.back(), "Hz", decimalSeparator);
     }
     text += '.';
-    for (const int stage : c.keptStages) {
-        text += ' ';
-        text += unitName(stage);
-        text +=
-            " keeps its exact values: two parts cannot move its pair back without moving "
-            "its notch or its real pole with it.";
-    }
     for (const int stage : c.unsolvedStages) {
         text += ' ';
         text += unitName(stage);
         text += usableStage(shape, exact, stage)
                     ? ": no part values give its fn and Q with this op-amp, which is too slow "
-                      "for it; it keeps its exact values."
+                      "for it or loads it too heavily; it keeps its exact values."
                     : ": a part of it cannot be used, so it is not compensated.";
     }
     return text;

@@ -43,7 +43,8 @@ std::vector<CompensationRow> compensationRows(const CascadeShape& shape,
 // and Q with it are the design's; its further poles leave the gain within
 // 0.14 dB of the ideal design's from 10 Hz to 90 kHz." A stage without
 // values is named: "Unit 3: no part values give its fn and Q with this
-// op-amp, which is too slow for it; it keeps its exact values."
+// op-amp, which is too slow for it or loads it too heavily; it keeps its
+// exact values."
 // The gain is measured over `frequencies`, the design's.
 std::string compensationText(const CascadeShape& shape, std::span<const double> exact,
                              const Compensation& c, std::span<const double> frequencies,

@@ -67,32 +67,28 @@ TEST_F(CompensationSpiceTest, NgspiceKeepsWithinThePredictedDeviation) {
     }
 }
 
-// The stages a design path builds beyond a tab's, by either method, with
-// the same op-amp, stay within the deviation predicted; Sallen-Key and
-// multiple-feedback stages with gain beside a real pole come closer to the
-// design in the pass band, while notch stages and a third-order stage are
-// kept as they are.
+// The stages a design path builds beyond a tab's (notch stages, a
+// third-order stage, Sallen-Key and multiple-feedback stages with gain
+// beside a real pole), by either method, with the same op-amp: within the
+// deviation predicted, and in the pass band far closer to the design than
+// the exact values with that op-amp.
 TEST_F(CompensationSpiceTest, NgspiceKeepsAPathWithinThePredictedDeviation) {
     using Texts = DesignPathTexts;
     const struct {
         TopologyKind tab;
         Texts texts;
-        bool closer;
     } cases[] = {
         {kindOf<SallenKey>,
-         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}}), false},
+         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}})},
         {kindOf<SallenKey>,
          testing::changedPath(
-             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}}),
-         false},
+             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
         {kindOf<SallenKey>,
          testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}}),
-         true},
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
         {kindOf<MultipleFeedback>,
          testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}}),
-         true},
+             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
     };
     CircuitModel model;
     model.opAmp = kOpAmp;
@@ -113,7 +109,7 @@ TEST_F(CompensationSpiceTest, NgspiceKeepsAPathWithinThePredictedDeviation) {
                 circuit.shape, circuit.values, compensation->values, study.frequencies, circuit.fc);
             const double uncompensatedPassBand = simulatedDeviationDb(
                 circuit.shape, circuit.values, circuit.values, study.frequencies, circuit.fc);
-            EXPECT_EQ(uncompensatedPassBand > 5 * passBand, c.closer)
+            EXPECT_GT(uncompensatedPassBand, 10 * passBand)
                 << uncompensatedPassBand << " dB against " << passBand << " dB";
         }
     }

@@ -44,7 +44,7 @@ TEST_F(SlowOpAmpCase, RowsSetTheCompensatedBesideTheExact) {
     EXPECT_NE(rows[2].change.find(','), std::string::npos);
     for (std::size_t i = 12; i < 16; ++i) {
         EXPECT_EQ(rows[i].stage, "Unit 3");
-        EXPECT_EQ(rows[i].compensated, "none: the op-amp is too slow");
+        EXPECT_EQ(rows[i].compensated, "none: not with this op-amp");
         EXPECT_EQ(rows[i].change, "");
     }
 }
@@ -54,7 +54,8 @@ TEST_F(SlowOpAmpCase, TextNamesTheStageAndStatesTheDeviation) {
               "Compensated for the op-amp: its further poles leave the gain within " +
                   printed(",", "%.3g", *compensation.gainDeviationDb) +
                   " dB of the ideal design's from 10 Hz to 90,001 kHz. Unit 3: no part values "
-                  "give its fn and Q with this op-amp, which is too slow for it; it keeps its "
+                  "give its fn and Q with this op-amp, which is too slow for it or loads it "
+                  "too heavily; it keeps its "
                   "exact values.");
 }
 

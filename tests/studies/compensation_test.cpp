@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "studies/circuit/circuit_model.h"
@@ -59,11 +61,25 @@ TEST(Compensation, EveryStagesPairWithTheOpAmpIsTheIdealOne) {
     }
 }
 
-// The stages a design path builds beyond a tab's, by either method: each
-// pair with the op-amp is the ideal one, the part the method fixes keeps
-// its value and each stage its gain at DC; a real pole alone is left as it
-// is, and so are the stages whose pair has a notch or a real pole beside it.
-TEST(Compensation, EveryPathStagesPairWithTheOpAmpIsTheIdealOne) {
+// Of `roots`, the one nearest `target` on the same side of the real axis.
+std::complex<double> nearestOf(const std::vector<std::complex<double>>& roots,
+                               std::complex<double> target) {
+    std::complex<double> best(std::numeric_limits<double>::infinity());
+    for (const auto& r : roots) {
+        if ((r.imag() > 0) == (target.imag() > 0) &&
+            std::abs(r - target) < std::abs(best - target)) {
+            best = r;
+        }
+    }
+    return best;
+}
+
+// The stages a design path builds beyond a tab's, by either method: with
+// the op-amp each stage's roots are the ideal ones (its pair's fn and Q, a
+// third-order stage's real pole, a notch stage's zero), the part the method
+// fixes keeps its value and each stage its gain at DC; a real pole alone
+// stays where it was designed too.
+TEST(Compensation, EveryPathStagesRootsWithTheOpAmpAreTheIdealOnes) {
     using Texts = DesignPathTexts;
     const struct {
         TopologyKind tab;
@@ -83,6 +99,7 @@ TEST(Compensation, EveryPathStagesPairWithTheOpAmpIsTheIdealOne) {
     };
     CircuitModel model;
     model.opAmp = kOpAmp;
+    std::set<std::string_view> kinds;
     for (const auto& c : cases) {
         for (const int method : {1, 2}) {
             const DesignPathStudy study = studyDesignPath(
@@ -91,8 +108,7 @@ TEST(Compensation, EveryPathStagesPairWithTheOpAmpIsTheIdealOne) {
             const PathCircuit& circuit = *study.circuit;
             const auto compensated =
                 compensateCascade(circuit.shape, circuit.values, method, model, study.frequencies);
-            ASSERT_TRUE(compensated);
-            EXPECT_EQ(compensated->unsolvedStages, std::vector<int>{}) << c.texts.family << method;
+            ASSERT_TRUE(compensated && compensated->complete());
             for (std::size_t s = 0; s < circuit.shape.stages.size(); ++s) {
                 const StageShape& stage = circuit.shape.stages[s];
                 SCOPED_TRACE(std::string(stage.name) + ", method " + std::to_string(method));
@@ -101,35 +117,39 @@ TEST(Compensation, EveryPathStagesPairWithTheOpAmpIsTheIdealOne) {
                     std::span<const double>(circuit.values).subspan(first, stage.parts.size());
                 const auto values =
                     std::span<const double>(compensated->values).subspan(first, stage.parts.size());
-                const auto ideal = pairFigures(stage, exact);
-                const bool kept =
-                    std::ranges::count(compensated->keptStages, static_cast<int>(s)) == 1;
-                const auto exactRoots = stageRoots(stage, exact);
-                ASSERT_TRUE(exactRoots);
-                EXPECT_EQ(kept,
-                          ideal && (exactRoots->poles.size() > 2 || !exactRoots->zeros.empty()));
-                if (!ideal || kept) {
-                    EXPECT_TRUE(std::ranges::equal(values, exact));
-                    continue;
+                const auto ideal = stageRoots(stage, exact);
+                const auto before = stageRoots(stage, exact, kOpAmp);
+                const auto after = stageRoots(stage, values, kOpAmp);
+                ASSERT_TRUE(ideal && before && after);
+                kinds.insert(stage.name);
+                double missedBefore = 0;
+                for (const bool zeros : {false, true}) {
+                    for (const auto& target : zeros ? ideal->zeros : ideal->poles) {
+                        const auto& was = zeros ? before->zeros : before->poles;
+                        const auto& is = zeros ? after->zeros : after->poles;
+                        const auto moved = nearestOf(is, target);
+                        EXPECT_NEAR(std::abs(moved) / std::abs(target), 1, 1e-9) << target;
+                        // (A zero on the j-omega axis has its frequency alone to keep.)
+                        if (!zeros) {
+                            EXPECT_NEAR(moved.real() / target.real(), 1, 1e-9) << target;
+                        }
+                        missedBefore =
+                            std::max(missedBefore, std::abs(nearestOf(was, target) / target - 1.0));
+                    }
                 }
-                const auto before = pairFigures(stage, exact, kOpAmp);
-                const auto after = pairFigures(stage, values, kOpAmp);
-                ASSERT_TRUE(before && after);
-                EXPECT_GT(std::fabs(before->quality / ideal->quality - 1), 1e-6);
-                EXPECT_NEAR(after->naturalFrequency / ideal->naturalFrequency, 1, 1e-9);
-                EXPECT_NEAR(after->quality / ideal->quality, 1, 1e-9);
+                EXPECT_GT(missedBefore, 1e-6);
                 for (std::size_t i = 0; i < stage.parts.size(); ++i) {
                     const PartSpec& part = stage.parts[i];
-                    if (method == 1 ? part.kind == PartKind::Resistor : part.name == "C2") {
+                    const bool keptByTwo = part.name == "C2" || part.name == "C";
+                    if (method == 1 ? part.kind == PartKind::Resistor : keptByTwo) {
                         EXPECT_EQ(values[i], exact[i]) << part.name;
                     }
                 }
-                const auto movedRoots = stageRoots(stage, values);
-                ASSERT_TRUE(movedRoots);
-                EXPECT_NEAR(movedRoots->dcGain / exactRoots->dcGain, 1, 1e-12);
+                EXPECT_NEAR(stageRoots(stage, values)->dcGain / ideal->dcGain, 1, 1e-12);
             }
         }
     }
+    EXPECT_EQ(kinds.size(), 7U) << ::testing::PrintToString(kinds);
 }
 
 // An independent solution for the Sallen-Key stage with R1 = R2 = R fixed:

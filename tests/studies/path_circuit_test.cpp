@@ -170,8 +170,7 @@ TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
     }
 
     // "Compensate": the parts rounded are the compensated ones, in the Build
-    // window and in the circuit the other companions study; a real pole and
-    // the stages with a notch keep their own, and say so.
+    // window and in the circuit the other companions study.
     CircuitReading compensating = realReading();
     compensating.compensate = true;
     for (const auto& c : cases) {
@@ -181,14 +180,12 @@ TEST(PathCircuit, TheBuildTableListsEveryPartAndEachPairsFigures) {
         ASSERT_TRUE(build.built.compensation);
         EXPECT_EQ(build.compensationRows.size(), study.circuit->values.size());
         EXPECT_NE(build.summary.find(build.compensationText), std::string::npos);
-        EXPECT_EQ(build.compensationText.find("keeps its exact values") != std::string::npos,
-                  !build.built.compensation->keptStages.empty());
         EXPECT_EQ(pathBuiltCircuit(study, choices, compensating).values,
                   build.built.build.chosenValues);
-        const std::vector<double> uncompensated =
-            studyPathBuild(study, choices, realReading(), ".").built.build.chosenValues;
-        EXPECT_EQ(build.built.build.chosenValues != uncompensated,
-                  build.built.compensation->keptStages.empty());
+        EXPECT_NE(build.built.compensation->values, study.circuit->values);
+        for (std::size_t i = 0; i < build.built.build.parts.size(); ++i) {
+            EXPECT_EQ(build.built.build.parts[i].exact, build.built.compensation->values[i]);
+        }
     }
 
     const DesignPathStudy study = pathStudy(cases[0].texts, kindOf<SallenKey>, choices.series);

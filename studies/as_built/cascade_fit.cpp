@@ -99,7 +99,8 @@ StageChoices choicesOf(const StageShape& stage, std::span<const double> exact,
         const bool outside = !bounds.of(kind).contains(at.value);
         choices.keptOutside = choices.keptOutside || outside;
         std::vector<StandardValue> near{at};
-        const bool held = kind != PartKind::Resistor && relative(at.value, exact[i]) <= kAlreadyStandard;
+        const bool held =
+            kind != PartKind::Resistor && relative(at.value, exact[i]) <= kAlreadyStandard;
         if (!outside && !held) {
             for (const int step : {-1, 1}) {
                 const auto value = steppedStandardValue(at, series.of(kind), step);
@@ -208,9 +209,11 @@ StandardBuild fittedValuesOf(const CascadeShape& shape, std::span<const double> 
         const std::span<const double> exact = values.subspan(first, stage.parts.size());
         const std::span<RoundedValue> stageChosen =
             std::span<RoundedValue>(chosen).subspan(first, stage.parts.size());
-        const bool rounded = std::all_of(stageChosen.begin(), stageChosen.end(),
-                                         [](const RoundedValue& v) { return v.fault == ValueFault::None; });
-        const std::optional<StageRoots> roots = stage.shunt ? std::nullopt : stageRoots(stage, exact);
+        const bool rounded =
+            std::all_of(stageChosen.begin(), stageChosen.end(),
+                        [](const RoundedValue& v) { return v.fault == ValueFault::None; });
+        const std::optional<StageRoots> roots =
+            stage.shunt ? std::nullopt : stageRoots(stage, exact);
         if (!rounded || !roots) {
             continue;
         }

@@ -186,7 +186,8 @@ StandardBuild nearestValuesOf(const CascadeShape& shape, std::span<const double>
         const StageShape& kind = shape.stages[stage];
         const std::size_t first = shape.firstPart(static_cast<int>(stage));
         for (std::size_t i = 0; i < kind.parts.size(); ++i) {
-            chosen.push_back(nearestStandardValue(values[first + i], series.of(kind.parts[i].kind)));
+            chosen.push_back(
+                nearestStandardValue(values[first + i], series.of(kind.parts[i].kind)));
         }
     }
     return cascadeBuild(shape, values, chosen);

@@ -88,9 +88,9 @@ double stageError(const StageShape& stage, std::span<const double> exact,
 
 // At E24 and E12 the fit is never worse than the nearest values, stage by
 // stage, and better in some: a stage with a single part to fit (a real
-// pole's capacitor) has nothing better than its nearest value. Its values are members of their series within the
-// bounds; a capacitor or inductor already at a standard value (the user's)
-// stays, and so does a part the design put outside the bounds.
+// pole's capacitor) has nothing better than its nearest value. Its values are members of their
+// series within the bounds; a capacitor or inductor already at a standard value (the user's) stays,
+// and so does a part the design put outside the bounds.
 TEST(CascadeFit, NeverWorseThanNearestAndBetterOverall) {
     const SeriesChoice series{Series::E24, Series::E12};
     for (const PathCase& c : pathCases()) {

@@ -57,6 +57,23 @@ void shareTheBand(Sensitivities& result) {
     result.movesQualityMost = most;
 }
 
+// The lowest zero pair's |z| (rad/s, whose logarithm differs from fz's by
+// a constant) of a stage with one; 0 for a stage without; NaN where the
+// values cannot be solved.
+double lowestZero(const StageShape& stage, std::span<const double> values) {
+    const std::optional<StageRoots> roots = stageRoots(stage, values);
+    if (!roots) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    double lowest = 0;
+    for (const auto& z : roots->zeros) {
+        if (z.imag() > 0 && (lowest == 0 || std::abs(z) < lowest)) {
+            lowest = std::abs(z);
+        }
+    }
+    return lowest;
+}
+
 }  // namespace
 
 std::vector<double> partTolerances(TopologyKind topology, std::size_t valueCount,
@@ -96,7 +113,8 @@ Sensitivities partSensitivities(TopologyKind topology, std::span<const double> v
         const std::vector<FigureSensitivity> figures = figureSensitivities(topology, stage);
         for (std::size_t i = 0; i < n; ++i) {
             result.parts.push_back({first + i, static_cast<int>(first / n),
-                                    figures[i].naturalFrequency, figures[i].quality, gains[i],
+                                    figures[i].naturalFrequency, figures[i].quality,
+                                    std::numeric_limits<double>::quiet_NaN(), gains[i],
                                     tolerances[first + i], 0});
         }
     }
@@ -142,6 +160,8 @@ Sensitivities partSensitivities(const CascadeShape& shape, std::span<const doubl
             const std::span<const double> stageValues =
                 pieceValues.subspan(part, kind.parts.size());
             const bool hasPair = pairFigures(kind, stageValues).has_value();
+            const bool hasZero = lowestZero(kind, stageValues) > 0;
+            const auto zero = [&kind](std::span<const double> v) { return lowestZero(kind, v); };
             const auto figure = [&](auto member) {
                 return [&kind, member](std::span<const double> v) {
                     const auto figures = pairFigures(kind, v);
@@ -157,7 +177,8 @@ Sensitivities partSensitivities(const CascadeShape& shape, std::span<const doubl
                          : nan,
                      hasPair ? logSensitivity(figure(&BiquadFigures::quality), stageValues, i)
                              : nan,
-                     gains[part], tolerances[first + part], 0});
+                     hasZero ? logSensitivity(zero, stageValues, i) : nan, gains[part],
+                     tolerances[first + part], 0});
             }
         }
     }

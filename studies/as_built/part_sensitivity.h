@@ -18,6 +18,8 @@ namespace tessaron {
 // shown (the chosen ones, or the design's own):
 //  - naturalFrequency and quality: S = d ln y / d ln x of its stage's fn and
 //    Q (figureSensitivities);
+//  - zeroFrequency: S of its stage's notch frequency fz, where the stage has
+//    a zero pair (the lowest one's); NaN for a stage without;
 //  - gainAtFc: S of the cascade's |H(j 2 pi fc)| to the part, by a central
 //    difference (logSensitivity); only the part's own stage depends on it, so
 //    that stage's gain alone is differenced;
@@ -33,6 +35,7 @@ struct PartSensitivity {
     int stage;
     double naturalFrequency;
     double quality;
+    double zeroFrequency;
     double gainAtFc;
     double tolerance;  // relative, as given
     double bandShare;  // 0 to 1
@@ -66,7 +69,9 @@ Sensitivities partSensitivities(TopologyKind topology, std::span<const double> v
 // terminations). gainAtFc is differenced on the piece of the cascade that
 // holds the part (cascadePieces), which alone depends on it; naturalFrequency
 // and quality on the stage's one pole pair (pairFigures), NaN for a stage
-// without one (a real pole, a ladder's arm). A piece whose values cannot be
+// without one (a real pole, a ladder's arm); zeroFrequency on the zero pair
+// of a notch stage or of a ladder's trap, solved from its circuit
+// (stageRoots). A piece whose values cannot be
 // used or whose gain cannot be evaluated has no rows.
 Sensitivities partSensitivities(const CascadeShape& shape, std::span<const double> values,
                                 std::span<const double> tolerances, double fc,

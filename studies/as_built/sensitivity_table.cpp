@@ -48,6 +48,7 @@ std::vector<SensitivityTableRow> sensitivityTableRows(const Sensitivities& sensi
                {sensitivityText(s.naturalFrequency, decimalSeparator),
                 sortable(s.naturalFrequency)},
                {sensitivityText(s.quality, decimalSeparator), sortable(s.quality)},
+               {sensitivityText(s.zeroFrequency, decimalSeparator), sortable(s.zeroFrequency)},
                {printed(decimalSeparator, "%.1f %%", 100 * s.bandShare), s.bandShare}}}});
     }
     return rows;

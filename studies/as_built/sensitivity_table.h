@@ -14,8 +14,10 @@
 
 namespace tessaron {
 
-inline constexpr std::array<std::string_view, 6> kSensitivityTableHeader{
-    "Part", "Stage", "Value", "S fn", "S Q", "Band share"};
+inline constexpr std::array<std::string_view, 7> kSensitivityTableHeader{
+    "Part", "Stage", "Value", "S fn", "S Q", "S fz", "Band share"};
+// The column of S fz, which only notch stages fill.
+inline constexpr std::size_t kZeroSensitivityColumn = 5;
 
 // A cell as shown, and the number it sorts by: the part's place in the
 // cascade, the stage, the value in Ω, F or H (0 without one), the

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/first_order_stages.h"
+#include "engine/low_pass_notch.h"
 #include "studies/as_built/figure_sensitivity.h"
 #include "studies/responses/size_design.h"
 #include "tests/support/design_at_1khz.h"
@@ -161,6 +163,42 @@ TEST(PartSensitivity, UnusableStageIsLeftOut) {
         }
         EXPECT_NEAR(shares, 1, 1e-12);
     }
+}
+
+// A notch stage's fz from its parts alone: wz^2 = 1 / (R1 R2 C1 (C3 - u C2))
+// with u = R4 / R3, so with d = C3 - u C2 its sensitivities are -1/2 to R1,
+// R2 and C1, -C3 / 2d to C3 and +u C2 / 2d to C2 and R4, -u C2 / 2d to R3;
+// the tab's stages and a real pole have none.
+TEST(PartSensitivity, TheNotchFrequencyHasItsOwn) {
+    const std::vector<double> values = {1e4, 1.2e4, 10e-9, 2.2e-9, 4.7e-9, 3.3e4, 1e4};
+    const double u = values[6] / values[5];
+    const double d = values[4] - u * values[3];
+    const double expected[] = {-0.5,
+                               -0.5,
+                               -0.5,
+                               u * values[3] / (2 * d),
+                               -values[4] / (2 * d),
+                               -u * values[3] / (2 * d),
+                               u * values[3] / (2 * d)};
+    const CascadeShape notch{"notch", {shapeOf<LowPassNotch>()}};
+    ASSERT_TRUE(stageRoots(notch.stages[0], values) &&
+                stageRoots(notch.stages[0], values)->zeros.size() == 2);
+    const Sensitivities s =
+        partSensitivities(notch, values, std::vector<double>(7, 0.01), 1000, {});
+    ASSERT_EQ(s.parts.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_NEAR(s.parts[i].zeroFrequency, expected[i], 1e-8) << i;
+    }
+    const CascadeShape realPole{"buffered", {shapeOf<BufferedRc>()}};
+    for (const PartSensitivity& part : partSensitivities(realPole, std::vector<double>{1e4, 1e-8},
+                                                         std::vector<double>(2, 0.01), 1000, {})
+                                           .parts) {
+        EXPECT_TRUE(std::isnan(part.zeroFrequency));
+    }
+    EXPECT_TRUE(std::isnan(partSensitivities(kindOf<SallenKey>, kKnownCases[0].values,
+                                             std::vector<double>(4, 0.01), 1000)
+                               .parts[0]
+                               .zeroFrequency));
 }
 
 }  // namespace

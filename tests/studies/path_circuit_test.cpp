@@ -252,24 +252,26 @@ TEST(PathCircuit, TheBuildCurvesOfZerosAreThePathsOwnAndTheirBand) {
 // The sensitivities of a path design's parts. Stages of a tab's own kind
 // have the tab's figures (its closed-form formulas against the path's
 // differences on the circuit); a real pole and a ladder's arms have no fn
-// or Q, and a ladder's parts share the band through the ladder's gain.
+// or Q, and a ladder's parts share the band through the ladder's gain. The
+// parts of a notch stage and of a ladder's trap have S fz.
 TEST(PathCircuit, EveryPartOfThePathHasItsSensitivities) {
     const struct {
         const char* what;
         Texts texts;
         TopologyKind tab;
         int withoutPair;  // parts whose stage has no pole pair
+        int withZero;     // parts of a stage or trap with a notch: S fz
     } cases[] = {
         {"Sallen-Key Butterworth, the tab's stages",
-         changed({{&Texts::family, "butterworth"}, {&Texts::order, "4"}}), kindOf<SallenKey>, 0},
+         changed({{&Texts::family, "butterworth"}, {&Texts::order, "4"}}), kindOf<SallenKey>, 0, 0},
         {"elliptic, notch stages and a real pole",
          changed({{&Texts::family, "elliptic"}, {&Texts::order, "5"}, {&Texts::gain, "2"}}),
-         kindOf<SallenKey>, -1},
+         kindOf<SallenKey>, -1, 2 * 7},
         {"elliptic ladder",
          changed({{&Texts::family, "elliptic"},
                   {&Texts::order, "5"},
                   {&Texts::passiveCircuit, "ladder-pi"}}),
-         kindOf<Passive>, -2},
+         kindOf<Passive>, -2, 2 * 2},
     };
     BuildChoices choices;
     choices.series = {Series::E24, Series::E12};
@@ -283,12 +285,15 @@ TEST(PathCircuit, EveryPartOfThePathHasItsSensitivities) {
         ASSERT_EQ(build.sensitivityRows.size(), circuit.values.size());
         double shares = 0;
         int withoutPair = 0;
+        int withZero = 0;
         for (const SensitivityTableRow& row : build.sensitivityRows) {
-            shares += row.cells[5].key;
+            shares += row.cells[6].key;
             withoutPair += row.cells[4].text == "n/a";
+            withZero += row.cells[kZeroSensitivityColumn].text != "n/a";
             EXPECT_EQ(row.cells[3].text == "n/a", row.cells[4].text == "n/a");
         }
         EXPECT_NEAR(shares, 1, 1e-12);
+        EXPECT_EQ(withZero, c.withZero);
         if (c.withoutPair == -2) {  // every part of a ladder
             EXPECT_EQ(withoutPair, static_cast<int>(circuit.values.size()));
             EXPECT_EQ(build.qualityMover, "");

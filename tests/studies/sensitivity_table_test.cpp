@@ -47,7 +47,8 @@ TEST(SensitivityTable, APartsRowShowsItsNameValueAndSensitivities) {
     ASSERT_EQ(table.rows.size(), 5u);
     std::vector<std::string> r1 = texts(table.of(0));
     r1.pop_back();  // its share, checked below
-    EXPECT_EQ(r1, (std::vector<std::string>{"R1 (R1)", "Unit 0", "10 kΩ", "0.000", "0.333"}));
+    EXPECT_EQ(r1,
+              (std::vector<std::string>{"R1 (R1)", "Unit 0", "10 kΩ", "0.000", "0.333", "n/a"}));
     EXPECT_EQ(texts(table.of(4))[4], "-0.500");
     EXPECT_EQ(table.of(4).cells[2].key, 8.2e-9);
     EXPECT_EQ(texts(Table(",").of(1))[3], "-0,500");
@@ -57,9 +58,9 @@ TEST(SensitivityTable, SharesAddUpAndComeLargestFirst) {
     const Table table;
     double sum = 0;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        sum += table.rows[i].cells[5].key;
+        sum += table.rows[i].cells[6].key;
         if (i > 0) {
-            EXPECT_GE(table.rows[i - 1].cells[5].key, table.rows[i].cells[5].key);
+            EXPECT_GE(table.rows[i - 1].cells[6].key, table.rows[i].cells[6].key);
         }
     }
     EXPECT_NEAR(sum, 1, 1e-12);

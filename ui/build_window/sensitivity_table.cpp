@@ -2,6 +2,8 @@
 
 #include "ui/build_window/sensitivity_table.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "ui/charts/utf8_text.h"
@@ -60,6 +62,11 @@ void SensitivityTable::showRows(std::span<const SensitivityTableRow> rows) {
             setItem(static_cast<int>(r), static_cast<int>(column), item);
         }
     }
+    // S fz only where a stage has a notch: elsewhere a column of "n/a".
+    setColumnHidden(static_cast<int>(kZeroSensitivityColumn),
+                    std::ranges::all_of(rows, [](const SensitivityTableRow& row) {
+                        return row.cells[kZeroSensitivityColumn].text == "n/a";
+                    }));
     resizeColumnsToContents();
 }
 

@@ -150,6 +150,23 @@ TEST_F(PaperTest, ASensitivityHeaderSortsThePartsByTheNumber) {
     }
 }
 
+// "S fz" is there only where a row has a notch's figure: a tab's stages
+// have none.
+TEST_F(PaperTest, TheNotchColumnShowsOnlyWhereAStageHasANotch) {
+    BuildWindow& build = designed(2);
+    auto& sensitivity = *build.findChild<SensitivityTable*>("Sensitivity");
+    const int column = static_cast<int>(kZeroSensitivityColumn);
+    EXPECT_TRUE(sensitivity.isColumnHidden(column));
+    SensitivityTableRow notch{0, {}};
+    for (SensitivityCell& cell : notch.cells) {
+        cell = {"n/a", 0};
+    }
+    notch.cells[kZeroSensitivityColumn] = {"-0.500", -0.5};
+    sensitivity.showRows(std::vector<SensitivityTableRow>{notch});
+    EXPECT_FALSE(sensitivity.isColumnHidden(column));
+    EXPECT_EQ(sensitivity.item(0, column)->text(), "-0.500");
+}
+
 // Equal resistors, C1 and C2 move Q by +1/2 and -1/2 (the sensitivities' own
 // tests): the first of the two is named.
 TEST_F(PaperTest, TheSummaryNamesThePartThatMovesQMost) {

@@ -73,23 +73,7 @@ TEST_F(CompensationSpiceTest, NgspiceKeepsWithinThePredictedDeviation) {
 // deviation predicted, and in the pass band far closer to the design than
 // the exact values with that op-amp.
 TEST_F(CompensationSpiceTest, NgspiceKeepsAPathWithinThePredictedDeviation) {
-    using Texts = DesignPathTexts;
-    const struct {
-        TopologyKind tab;
-        Texts texts;
-    } cases[] = {
-        {kindOf<SallenKey>,
-         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}})},
-        {kindOf<SallenKey>,
-         testing::changedPath(
-             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
-        {kindOf<SallenKey>,
-         testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
-        {kindOf<MultipleFeedback>,
-         testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
-    };
+    const std::vector<testing::ActivePathCase> cases = testing::activePathCases();
     CircuitModel model;
     model.opAmp = kOpAmp;
     for (const auto& c : cases) {

@@ -80,23 +80,7 @@ std::complex<double> nearestOf(const std::vector<std::complex<double>>& roots,
 // fixes keeps its value and each stage its gain at DC; a real pole alone
 // stays where it was designed too.
 TEST(Compensation, EveryPathStagesRootsWithTheOpAmpAreTheIdealOnes) {
-    using Texts = DesignPathTexts;
-    const struct {
-        TopologyKind tab;
-        Texts texts;
-    } cases[] = {
-        {kindOf<SallenKey>,
-         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}})},
-        {kindOf<SallenKey>,
-         testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
-        {kindOf<SallenKey>,
-         testing::changedPath(
-             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
-        {kindOf<MultipleFeedback>,
-         testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
-    };
+    const std::vector<testing::ActivePathCase> cases = testing::activePathCases();
     CircuitModel model;
     model.opAmp = kOpAmp;
     std::set<std::string_view> kinds;

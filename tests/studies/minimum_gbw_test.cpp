@@ -186,23 +186,7 @@ bool shapeWithinOnePercent(const StageShape& stage, std::span<const double> valu
 // third-order stages, Sallen-Key and multiple-feedback stages with gain);
 // a real pole alone has no pair, and so no minimum.
 TEST(MinimumGbw, OfEveryStageADesignPathBuilds) {
-    using Texts = DesignPathTexts;
-    const struct {
-        TopologyKind tab;
-        Texts texts;
-    } cases[] = {
-        {kindOf<SallenKey>,
-         testing::changedPath({{&Texts::family, "elliptic"}, {&Texts::order, "5"}})},
-        {kindOf<SallenKey>,
-         testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
-        {kindOf<SallenKey>,
-         testing::changedPath(
-             {{&Texts::family, "bessel"}, {&Texts::order, "5"}, {&Texts::fewestOpAmps, "yes"}})},
-        {kindOf<MultipleFeedback>,
-         testing::changedPath(
-             {{&Texts::family, "chebyshev"}, {&Texts::order, "5"}, {&Texts::gain, "10"}})},
-    };
+    const std::vector<testing::ActivePathCase> cases = testing::activePathCases();
     std::set<std::string_view> kinds;
     for (const auto& c : cases) {
         const DesignPathStudy study =

@@ -49,7 +49,8 @@ std::optional<MovingGroups> pairGroups(const StageShape& stage, int method) {
 
 // A stage with other roots beside its pair needs a part for each: every
 // capacitor moves on its own (but C2 where method 2 keeps it), and with
-// method 2 the resistors together. A real pole alone moves its capacitor
+// method 2 the resistors together; for a pair of real poles these are the
+// two groups a pair alone moves. A real pole alone moves its capacitor
 // (method 1) or its resistors together (method 2, which keeps C).
 MovingGroups rootGroups(const StageShape& stage, int method, bool pair) {
     if (!pair) {
@@ -187,11 +188,12 @@ std::optional<std::vector<double>> compensatedStage(const StageShape& stage, int
     const auto ideal = pairFigures(stage, stageValues);
     const std::optional<StageRoots> roots = stageRoots(stage, stageValues);
     if (!stage.opAmp || opAmp.ideal() || modelProblem(opAmp) || (method != 1 && method != 2) ||
-        (ideal && !(ideal->quality > 0.5)) || !roots) {
+        !roots) {
         return std::nullopt;
     }
+    const bool pairAlone = ideal && roots->poles.size() == 2 && roots->zeros.empty();
     std::optional<std::vector<double>> v;
-    if (ideal && roots->poles.size() == 2 && roots->zeros.empty()) {
+    if (pairAlone && ideal->quality > 0.5) {
         const double w0 = kRadiansPerTurn * ideal->naturalFrequency;
         const double real = w0 / (2 * ideal->quality);
         const std::optional<MovingGroups> groups = pairGroups(stage, method);

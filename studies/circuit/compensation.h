@@ -41,7 +41,8 @@ inline constexpr double kCompensationAccuracy = 1e-9;
 // the op-amp is too slow for the stage), a part beyond a million times its
 // exact value either way, or values the model does not confirm. Empty too
 // without an op-amp on the stage, for an ideal or unusable model, an unknown
-// method, a part that cannot be used, or an ideal pair of real poles.
+// method, or a part that cannot be used. A pair of real poles (Q up to 1/2)
+// is held by its fn and Q (RootsSolver).
 //
 // Any stage whose roots are a pole pair alone moves by the same rule, with
 // every capacitor but C1 in place of C2. A stage with other roots beside

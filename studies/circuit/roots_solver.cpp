@@ -77,23 +77,45 @@ std::vector<double> scaledValues(std::span<const double> exact, const MovingGrou
 }
 
 RootsSolver::RootsSolver(const StageShape& stage, std::span<const double> exact,
-                         MovingGroups groups, StageRoots ideal)
+                         MovingGroups groups, StageRoots ideal,
+                         std::optional<BiquadFigures> realPair)
     : stage_(stage),
       exact_(exact.begin(), exact.end()),
       groups_(std::move(groups)),
-      ideal_(std::move(ideal)) {}
+      ideal_(std::move(ideal)),
+      realPair_(realPair) {}
 
 std::optional<RootsSolver> RootsSolver::of(const StageShape& stage, std::span<const double> exact,
                                            MovingGroups groups) {
     std::optional<StageRoots> ideal = stageRoots(stage, exact);
-    if (!ideal || conditions(*ideal) != groups.size()) {
+    if (!ideal) {
         return std::nullopt;
     }
-    return RootsSolver(stage, exact, std::move(groups), *std::move(ideal));
+    const bool realPair = ideal->poles.size() == 2 && ideal->zeros.empty() &&
+                          std::ranges::all_of(ideal->poles, real) && groups.size() == 2;
+    if (realPair) {
+        const std::optional<BiquadFigures> figures = pairFigures(stage, exact);
+        return figures ? std::optional(RootsSolver(stage, exact, std::move(groups),
+                                                   *std::move(ideal), figures))
+                       : std::nullopt;
+    }
+    if (conditions(*ideal) != groups.size()) {
+        return std::nullopt;
+    }
+    return RootsSolver(stage, exact, std::move(groups), *std::move(ideal), std::nullopt);
 }
 
 std::optional<std::vector<double>> RootsSolver::misses(const GroupLogs& logs,
                                                        const OpAmpModel& opAmp) const {
+    if (realPair_) {
+        const std::optional<BiquadFigures> figures = pairFigures(stage_, values(logs), opAmp);
+        if (!figures) {
+            return std::nullopt;
+        }
+        return std::vector<double>{
+            std::log(figures->naturalFrequency / realPair_->naturalFrequency),
+            std::log(figures->quality / realPair_->quality)};
+    }
     const std::optional<StageRoots> roots = stageRoots(stage_, values(logs), opAmp);
     if (!roots) {
         return std::nullopt;

@@ -37,12 +37,15 @@ std::vector<double> scaledValues(std::span<const double> exact, const MovingGrou
 // real pole alone. Each root of the ideal stage is matched by the root of
 // its kind nearest it; the misses are the logarithms of the pair's |p| and
 // Q, each real pole's and each zero pair's |z| against the ideal ones, as
-// many as there are groups. The Jacobian is taken by differences in the
-// groups' logs.
+// many as there are groups. A stage whose pair is two real poles (Q up to
+// 1/2, where two groups cannot hold each pole on its own) misses by its fn
+// and Q as pairFigures finds them with the op-amp. The Jacobian is taken by
+// differences in the groups' logs.
 class RootsSolver {
   public:
     // None where the ideal stage's roots are not at most one pole pair and
-    // as many roots in all as `groups` has groups, a pair counting twice.
+    // as many roots in all as `groups` has groups, a pair counting twice,
+    // nor two real poles alone with two groups.
     static std::optional<RootsSolver> of(const StageShape& stage, std::span<const double> exact,
                                          MovingGroups groups);
 
@@ -59,12 +62,15 @@ class RootsSolver {
 
   private:
     RootsSolver(const StageShape& stage, std::span<const double> exact, MovingGroups groups,
-                StageRoots ideal);
+                StageRoots ideal, std::optional<BiquadFigures> realPair);
 
     StageShape stage_;
     std::vector<double> exact_;
     MovingGroups groups_;
     StageRoots ideal_;
+    // The ideal fn and Q of a pair of real poles, which the misses are then
+    // taken by.
+    std::optional<BiquadFigures> realPair_;
 };
 
 }  // namespace tessaron

@@ -136,6 +136,32 @@ TEST(Compensation, EveryPathStagesRootsWithTheOpAmpAreTheIdealOnes) {
     EXPECT_EQ(kinds.size(), 7U) << ::testing::PrintToString(kinds);
 }
 
+// A Linkwitz-Riley path of order 6 squares a real pole into a stage of two
+// equal real poles, Q = 1/2, which is held by its fn and Q like any pair.
+TEST(Compensation, TwoRealPolesAreHeldByTheirFnAndQ) {
+    const DesignPathStudy study =
+        studyDesignPath(testing::changedPath({{&DesignPathTexts::family, "linkwitz-riley"},
+                                              {&DesignPathTexts::order, "6"}}),
+                        kindOf<SallenKey>, 1, testing::tabFields("1000", "10000", "1e-8"), ".");
+    ASSERT_TRUE(study.designed()) << study.failure;
+    const PathCircuit& circuit = *study.circuit;
+    CircuitModel model;
+    model.opAmp = kOpAmp;
+    const auto c = compensateCascade(circuit.shape, circuit.values, 1, model, study.frequencies);
+    ASSERT_TRUE(c && c->complete());
+    const StageShape& stage = circuit.shape.stages[0];
+    const auto exact = std::span<const double>(circuit.values).first(stage.parts.size());
+    const auto values = std::span<const double>(c->values).first(stage.parts.size());
+    const auto ideal = pairFigures(stage, exact);
+    const auto before = pairFigures(stage, exact, kOpAmp);
+    const auto after = pairFigures(stage, values, kOpAmp);
+    ASSERT_TRUE(ideal && before && after);
+    EXPECT_NEAR(ideal->quality, 0.5, 1e-12);
+    EXPECT_GT(std::fabs(before->naturalFrequency / ideal->naturalFrequency - 1), 1e-6);
+    EXPECT_NEAR(after->naturalFrequency / ideal->naturalFrequency, 1, 1e-9);
+    EXPECT_NEAR(after->quality / ideal->quality, 1, 1e-9);
+}
+
 // An independent solution for the Sallen-Key stage with R1 = R2 = R fixed:
 // the follower's V+ = Vout (a + s tau), a = 1 + 1 / A0, tau = 1 / (2 pi GBW),
 // gives the denominator (a + s tau)(1 + s (x + 2 y) + s^2 x y) - s x with
